@@ -1,0 +1,54 @@
+#pragma once
+// The one interface through which handlers reach anything outside their own
+// code: the window's controls, the clipboard, the desktop, the settings file
+// and the network. Handlers are plain functions taking a HostServices&; the
+// Qt binding serves the running program, a recording fake serves the tests.
+//
+// No operation raises or reports an error: a failure gives an empty text, an
+// empty Bytes or false, and the handler carries on.
+#include <string_view>
+
+#include "host/text.hpp"
+
+// Controls are named as in the window description (UTF-8 names in the source).
+using ControlName = std::string_view;
+
+// Message box button set and answers.
+inline constexpr int kButtonsYesNo = 4;
+inline constexpr int kAnswerYes = 5;
+inline constexpr int kAnswerNo = 6;
+
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+
+    // Control properties. Content is the text of an edit box or the caption of
+    // a label (CR LF line breaks), read the same while the control is hidden.
+    virtual Text get_content(ControlName control) = 0;
+    virtual void set_content(ControlName control, const Text& text) = 0;
+    virtual void set_visible(ControlName control, bool visible) = 0;
+    // The HTML viewer starts loading the address, visible or not; returns at once.
+    virtual void set_viewer_address(ControlName viewer, const Text& address) = 0;
+
+    // Clipboard, desktop and process.
+    virtual bool set_clipboard_text(const Text& text) = 0;
+    virtual Text get_clipboard_text() = 0;
+    // Hands the address to the desktop's open action as one argument; silent.
+    virtual void open_url(const Text& address) = 0;
+    virtual int message_box(const Text& text, int buttons, const Text& caption) = 0;
+    // Blocks the UI thread: no event is handled meanwhile.
+    virtual void sleep_ms(int milliseconds) = 0;
+    // Ends the program at once with the exit code; does not return.
+    [[noreturn]] virtual void exit_program(int code) = 0;
+
+    // Settings storage. The program directory is file-system bytes with no
+    // separator at its end.
+    virtual Text program_directory() = 0;
+    virtual Text ini_read(const Text& file, const Text& section, const Text& key);
+    virtual bool ini_write(const Text& file, const Text& section, const Text& key,
+                           const Text& value);
+
+    // Network and character sets.
+    virtual Bytes http_get(const Text& address);
+    virtual Bytes convert_encoding(const Bytes& input, const Text& from, const Text& to);
+};

@@ -1,0 +1,17 @@
+#pragma once
+// INI profile files in the Windows format: GBK, CR LF, "[section]" lines,
+// "key=value" lines, names compared without regard to Latin letter case.
+// Paths are file-system bytes, used as they are.
+#include "host/text.hpp"
+
+// The value, blanks and one pair of enclosing quotes stripped, at most 10239
+// bytes. Empty when the file, section or key is missing or a name is empty.
+Text ini_read(const Text& file, const Text& section, const Text& key);
+
+// Stores key=value (only the part of value before its first line break),
+// creating file, section and key as needed and keeping every other line.
+// The file is replaced whole through a temporary file and a rename, under an
+// advisory lock, so that it is never seen half written and two programs
+// writing at once never lose each other's keys. False on failure, and then
+// nothing has changed.
+bool ini_write(const Text& file, const Text& section, const Text& key, const Text& value);

@@ -1,0 +1,79 @@
+#include "support/recording_host.hpp"
+
+RecordingHost::Control& RecordingHost::control(ControlName name)
+{
+    auto it = controls.find(name);
+    if (it == controls.end())
+        it = controls.emplace(std::string(name), Control{}).first;
+    return it->second;
+}
+
+Text RecordingHost::get_content(ControlName name)
+{
+    calls.push_back("get_content " + std::string(name));
+    return control(name).content;
+}
+
+void RecordingHost::set_content(ControlName name, const Text& text)
+{
+    calls.push_back("set_content " + std::string(name));
+    control(name).content = text;
+}
+
+void RecordingHost::set_visible(ControlName name, bool visible)
+{
+    calls.push_back(std::string(visible ? "show " : "hide ") + std::string(name));
+    control(name).visible = visible;
+}
+
+void RecordingHost::set_viewer_address(ControlName viewer, const Text& address)
+{
+    calls.push_back("navigate " + std::string(viewer));
+    control(viewer).viewer_address = address;
+}
+
+bool RecordingHost::set_clipboard_text(const Text& text)
+{
+    calls.push_back("set_clipboard_text");
+    if (!clipboard_available)
+        return false;
+    clipboard = text;
+    ++clipboard_writes;
+    return true;
+}
+
+Text RecordingHost::get_clipboard_text()
+{
+    calls.push_back("get_clipboard_text");
+    return clipboard_available ? clipboard : Text{};
+}
+
+void RecordingHost::open_url(const Text& address)
+{
+    calls.push_back("open_url");
+    opened.push_back(address);
+}
+
+int RecordingHost::message_box(const Text& text, int buttons, const Text& caption)
+{
+    calls.push_back("message_box");
+    message_boxes.push_back({text, buttons, caption});
+    return message_box_answer;
+}
+
+void RecordingHost::sleep_ms(int milliseconds)
+{
+    calls.push_back("sleep_ms");
+    sleeps.push_back(milliseconds);
+}
+
+void RecordingHost::exit_program(int code)
+{
+    calls.push_back("exit_program");
+    throw ProgramExit{code};
+}
+
+Text RecordingHost::program_directory()
+{
+    return directory_;
+}
