@@ -41,4 +41,11 @@ inline constexpr std::string_view kMomentsArticle = "http://www.talvano.example/
 inline constexpr std::string_view kDovevDownload = "http://www.talvano.example/download/dovev";
 inline constexpr std::string_view kTutorialVideo = "http://video.talvano.example/toolbox-tutorial.mp4";
 
+// The programme's product shops. A seller's own shop is the shop's domain with
+// the seller's promotion code as the first label of the host name, so each
+// shop is kept as the suffix that follows the code: "." + domain + "/".
+inline constexpr std::string_view kSlimmingShopSuffix = ".slim-shop.example/";
+inline constexpr std::string_view kAcneShopSuffix = ".vad-shop.example/";
+inline constexpr std::string_view kBreastCareShopSuffix = ".zid-shop.example/";
+
 }  // namespace maker

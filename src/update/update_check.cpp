@@ -1,0 +1,65 @@
+#include "update/update_check.hpp"
+
+#include "host/charset.hpp"
+#include "host/text_functions.hpp"
+#include "update/update_texts.hpp"
+
+namespace {
+
+// Program-wide: set by the check at start, kept until the program ends.
+Text page_text;
+Text latest_version;
+
+}  // namespace
+
+const Text& update_page_text()
+{
+    return page_text;
+}
+
+const Text& update_latest_version()
+{
+    return latest_version;
+}
+
+Text text_between(const Text& text, const Text& before, const Text& after)
+{
+    const int length = text_len(text);
+    const int p = find_text(text, before, std::nullopt, false);
+    // Without the start marker there is nothing to take: the text before it
+    // is not a version.
+    if (p < 0)
+        return {};
+    const Text rest = mid_text(text, p + text_len(before), length);
+    const int q = find_text(rest, after, std::nullopt, false);
+    return mid_text(rest, 1, q - 1);
+}
+
+void check_for_update_at(HostServices& host, const Text& release_page)
+{
+    using namespace update;
+
+    const Bytes page = host.http_get(release_page);
+    page_text = to_text(host.convert_encoding(page, Text(kPageEncoding), Text(kTextEncoding)));
+    latest_version = text_between(page_text, gbk(kVersionStart), gbk(kVersionEnd));
+
+    const Text latest = trim_both(latest_version);
+    // No network, a garbled page or a page without a version tells nothing
+    // about a newer release: stay quiet rather than offer a download.
+    if (latest.empty())
+        return;
+    const Text own = trim_both(host.get_content(kOwnVersionLabel));
+    if (compare_texts(latest, own) == 0)
+        return;
+
+    const Text message = join_texts({gbk(kOfferBefore), latest_version, gbk(kOfferAfter)});
+    if (host.message_box(message, kButtonsYesNo, gbk(kOfferCaption)) != kAnswerYes)
+        return;
+    host.open_url(release_page);
+    host.exit_program(0);
+}
+
+void check_for_update(HostServices& host)
+{
+    check_for_update_at(host, gbk(update::kReleasePage));
+}
