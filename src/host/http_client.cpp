@@ -1,0 +1,99 @@
+#include "host/http_client.hpp"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+
+struct Transfer {
+    Bytes body;
+    std::size_t cap;
+    bool over_cap = false;
+};
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (n > transfer->cap - transfer->body.size()) {
+        transfer->over_cap = true;
+        return 0;  // makes curl stop at once
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    transfer->body.insert(transfer->body.end(), bytes, bytes + n);
+    return n;
+}
+
+struct Headers {
+    curl_slist* list = nullptr;
+    ~Headers() { curl_slist_free_all(list); }
+};
+
+struct Easy {
+    CURL* handle = curl_easy_init();
+    ~Easy()
+    {
+        if (handle)
+            curl_easy_cleanup(handle);
+    }
+};
+
+}  // namespace
+
+Bytes http_get(const Text& address, const HttpLimits& limits)
+{
+    static std::once_flag global_init;
+    std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    if (address.empty() || address.find('\0') != Text::npos)
+        return {};
+    Easy easy;
+    if (!easy.handle)
+        return {};
+    CURL* curl = easy.handle;
+
+    Headers headers;
+    for (const char* header : {"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache"}) {
+        curl_slist* grown = curl_slist_append(headers.list, header);
+        if (!grown)
+            return {};
+        headers.list = grown;
+    }
+
+    Transfer transfer;
+    transfer.cap = limits.max_body_bytes;
+
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    // Straight to the server: no proxy from the environment either.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS,
+                     static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(curl);
+    if (transfer.over_cap || result == CURLE_FILESIZE_EXCEEDED)
+        return {};
+    // Whatever arrived is the answer, also when the transfer broke off.
+    return std::move(transfer.body);
+}
