@@ -1,0 +1,17 @@
+#pragma once
+// The two ways a canned text reaches the user: shown in the big box on the
+// right (ShowNotice), or shown and copied to the clipboard (ShowReply).
+// Neither touches the HTML viewer that shares the box's place.
+#include "host/host_services.hpp"
+
+// The big output box, in front of the HTML viewer when both are visible.
+inline constexpr ControlName kReplyBox = "编辑框0";
+
+// Makes the box visible, writes the text into it, reads the box back and puts
+// what it holds on the clipboard (replacing whatever the clipboard held, also
+// when the box reads back empty). A clipboard failure is ignored.
+void ShowReply(HostServices& host, const Text& text);
+
+// Makes the box visible and writes the text into it; the clipboard keeps
+// what it held.
+void ShowNotice(HostServices& host, const Text& text);

@@ -1,0 +1,305 @@
+// The reply buttons of the sales page, driven through the registry as the
+// window drives them, against the recording host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/handlers.hpp"
+#include "host/charset.hpp"
+#include "replies/reply_texts.hpp"
+#include "replies/show_reply.hpp"
+#include "support/recording_host.hpp"
+
+namespace {
+
+constexpr ControlName kViewer = "超文本浏览框1";
+
+struct Button {
+    std::string set;
+    std::size_t index;
+    const ReplyEntry* entry;
+};
+
+void PrintTo(const Button& b, std::ostream* os)
+{
+    *os << b.entry->control;
+}
+
+std::vector<Button> all_buttons()
+{
+    const char* names[] = {"slimming", "acne", "breast_care"};
+    std::vector<Button> buttons;
+    auto sets = reply_sets();
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        for (std::size_t i = 0; i < sets[s].size(); ++i)
+            buttons.push_back({names[s], i, &sets[s][i]});
+    return buttons;
+}
+
+const ReplyEntry& entry_for(std::string_view control)
+{
+    for (const Button& b : all_buttons())
+        if (b.entry->control == control)
+            return *b.entry;
+    throw std::runtime_error("no such reply button");
+}
+
+void press(HostServices& host, std::string_view control)
+{
+    HandlerRegistry registry;
+    register_reply_handlers(registry);
+    const Handler* handler = registry.find(control);
+    ASSERT_NE(handler, nullptr) << control;
+    (*handler)(host);
+}
+
+Text what_the_clipboard_gets(const ReplyEntry& e)
+{
+    return e.action == ReplyAction::NoticeThenCopy ? gbk(e.copied) : gbk(e.text);
+}
+
+}  // namespace
+
+TEST(ReplySets, HoldThirtyThreeDistinctButtonsAllRegistered)
+{
+    auto sets = reply_sets();
+    EXPECT_EQ(sets[0].size(), 14u);
+    EXPECT_EQ(sets[1].size(), 11u);
+    EXPECT_EQ(sets[2].size(), 8u);
+
+    HandlerRegistry registry;
+    register_reply_handlers(registry);
+    EXPECT_EQ(registry.size(), 33u);
+    std::set<std::string_view> names;
+    for (const Button& b : all_buttons()) {
+        names.insert(b.entry->control);
+        EXPECT_NE(registry.find(b.entry->control), nullptr) << b.entry->control;
+    }
+    EXPECT_EQ(names.size(), 33u);
+    // The labels at the foot of the frames have no handler.
+    EXPECT_EQ(registry.find("标签5"), nullptr);
+    EXPECT_EQ(registry.find("标签8"), nullptr);
+}
+
+TEST(ReplySets, OnlyTheGuideNoticeAndTheIngredientButtonDepartFromPlainReplies)
+{
+    for (const Button& b : all_buttons()) {
+        const ReplyEntry& e = *b.entry;
+        if (e.control == "按钮3减肥话术")
+            EXPECT_EQ(e.action, ReplyAction::Notice);
+        else if (e.control == "按钮4")
+            EXPECT_EQ(e.action, ReplyAction::NoticeThenCopy);
+        else
+            EXPECT_EQ(e.action, ReplyAction::Reply) << e.control;
+        EXPECT_EQ(e.copied.empty(), e.action != ReplyAction::NoticeThenCopy) << e.control;
+    }
+}
+
+// ---- every button, one table ------------------------------------------------
+
+class EveryReplyButton : public ::testing::TestWithParam<Button> {};
+
+TEST_P(EveryReplyButton, ShowsItsTextInFrontAndCopiesAsItsActionSays)
+{
+    const ReplyEntry& e = *GetParam().entry;
+    RecordingHost host;
+    const Text before_clipboard = gbk("剪贴板里原来的内容");
+    host.clipboard = before_clipboard;
+    // The QR tool has hidden the box and shown the viewer; the user typed too.
+    host.control(kReplyBox).content = gbk("用户自己输入的文字\r\n第二行");
+    host.control(kReplyBox).visible = false;
+    host.control(kViewer).visible = true;
+    host.control(kViewer).viewer_address = "http://qr.example/x.png";
+
+    press(host, e.control);
+
+    EXPECT_EQ(host.control(kReplyBox).content, gbk(e.text));
+    EXPECT_TRUE(host.control(kReplyBox).visible);
+    if (e.action == ReplyAction::Notice) {
+        EXPECT_EQ(host.clipboard, before_clipboard);
+        EXPECT_EQ(host.clipboard_writes, 0);
+    } else {
+        EXPECT_EQ(host.clipboard, what_the_clipboard_gets(e));
+        EXPECT_EQ(host.clipboard_writes, 1);
+    }
+    // The viewer is left exactly as it was, and nothing else is reached.
+    EXPECT_TRUE(host.control(kViewer).visible);
+    EXPECT_EQ(host.control(kViewer).viewer_address, "http://qr.example/x.png");
+    for (const std::string& call : host.calls) {
+        EXPECT_EQ(call.find("超文本浏览框1"), std::string::npos) << call;
+        EXPECT_TRUE(call.find("编辑框0") != std::string::npos || call == "set_clipboard_text")
+            << call;
+    }
+    EXPECT_TRUE(host.opened.empty());
+    EXPECT_TRUE(host.message_boxes.empty());
+    EXPECT_TRUE(host.sleeps.empty());
+}
+
+TEST_P(EveryReplyButton, TextIsExactGbkWithCrLfBreaksOnly)
+{
+    const ReplyEntry& e = *GetParam().entry;
+    for (std::string_view utf8 : {e.text, e.copied}) {
+        if (utf8.empty())
+            continue;
+        const Text text = gbk(utf8);
+        ASSERT_FALSE(text.empty());
+        // Round trip: nothing was replaced on the way to GBK.
+        EXPECT_EQ(to_desktop(text), std::string(utf8));
+        EXPECT_EQ(std::count(text.begin(), text.end(), '?'),
+                  std::count(utf8.begin(), utf8.end(), '?'));
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << e.control << " lone LF at " << i;
+            }
+            if (text[i] == '\r') {
+                EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n')
+                    << e.control << " lone CR at " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSets, EveryReplyButton, ::testing::ValuesIn(all_buttons()),
+                         [](const auto& info) {
+                             return info.param.set + "_" + std::to_string(info.param.index);
+                         });
+
+// ---- details the sellers rely on ----------------------------------------------
+
+TEST(ReplyTexts, KeepTheirBlanksBreaksAndDoubledStops)
+{
+    // The guide notice opens with an empty line.
+    EXPECT_EQ(gbk(entry_for("按钮3减肥话术").text).substr(0, 2), "\r\n");
+    // The acne price list: two blanks before each gift, two lines.
+    const Text prices = gbk(entry_for("按钮18").text);
+    const Text gift = gbk("元  赠送");
+    std::size_t gifts = 0;
+    for (auto at = prices.find(gift); at != Text::npos; at = prices.find(gift, at + 1))
+        ++gifts;
+    EXPECT_EQ(gifts, 2u);
+    EXPECT_EQ(std::count(prices.begin(), prices.end(), '\n'), 1);
+    // The breast-care price list: a half-width blank before "498元", two lines.
+    const Text set_prices = gbk(entry_for("按钮28").text);
+    EXPECT_NE(set_prices.find(gbk("2盒 498元")), Text::npos);
+    EXPECT_NE(set_prices.find("\r\n"), Text::npos);
+    // The direct slimming recommendation ends in a doubled full stop.
+    const Text push = gbk(entry_for("按钮2").text);
+    EXPECT_EQ(push.substr(push.size() - 4), gbk("。。"));
+    // The blanks between phone, name and address in the order reply.
+    EXPECT_NE(gbk(entry_for("按钮3购买").text).find(gbk("电话 姓名 和地址 发给我")), Text::npos);
+}
+
+TEST(ReplyTexts, TheIngredientAnswerIsTheLastLineOfItsAdvice)
+{
+    const ReplyEntry& e = entry_for("按钮4");
+    const Text advice = gbk(e.text);
+    const Text answer = gbk(e.copied);
+    ASSERT_LT(answer.size(), advice.size());
+    EXPECT_EQ(advice.substr(advice.rfind("\r\n") + 2), answer);
+    EXPECT_EQ(std::count(advice.begin(), advice.end(), '\n'), 2);  // three lines
+}
+
+TEST(ReplyTexts, TheFlowGuidesOfTheSetsDiffer)
+{
+    EXPECT_NE(entry_for("按钮3导航").text, entry_for("按钮8祛痘流程").text);
+    EXPECT_NE(entry_for("按钮8祛痘流程").text, entry_for("按钮8").text);
+}
+
+// ---- the reply action itself ----------------------------------------------------
+
+namespace {
+
+// A box that alters what it is given, to tell the read-back from the constant.
+class TrimmingBoxHost : public RecordingHost {
+public:
+    Text get_content(ControlName control) override
+    {
+        Text shown = RecordingHost::get_content(control);
+        return shown.empty() ? shown : shown.substr(1);
+    }
+};
+
+}  // namespace
+
+TEST(ShowReply, CopiesWhatTheBoxHoldsAfterTheWriteInThatOrder)
+{
+    TrimmingBoxHost host;
+    ShowReply(host, "xabc");
+    EXPECT_EQ(host.clipboard, "abc");
+    const std::vector<std::string> expected = {"show 编辑框0", "set_content 编辑框0",
+                                               "get_content 编辑框0", "set_clipboard_text"};
+    EXPECT_EQ(host.calls, expected);
+}
+
+TEST(ShowReply, AnEmptyTextStillReplacesTheClipboard)
+{
+    RecordingHost host;
+    host.clipboard = "old";
+    host.control(kReplyBox).content = "old box";
+    ShowReply(host, Text{});
+    EXPECT_EQ(host.control(kReplyBox).content, "");
+    EXPECT_EQ(host.clipboard, "");
+    EXPECT_EQ(host.clipboard_writes, 1);
+}
+
+TEST(ShowNotice, ShowsWithoutEverTouchingTheClipboard)
+{
+    RecordingHost host;
+    host.control(kReplyBox).visible = false;
+    ShowNotice(host, gbk("提示"));
+    const std::vector<std::string> expected = {"show 编辑框0", "set_content 编辑框0"};
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(host.control(kReplyBox).content, gbk("提示"));
+    EXPECT_TRUE(host.control(kReplyBox).visible);
+}
+
+TEST(ReplyButtons, ClipboardHeldElsewhereStillShowsEveryText)
+{
+    for (const Button& b : all_buttons()) {
+        RecordingHost host;
+        host.clipboard = "held";
+        host.clipboard_available = false;
+        press(host, b.entry->control);
+        EXPECT_EQ(host.control(kReplyBox).content, gbk(b.entry->text)) << b.entry->control;
+        EXPECT_EQ(host.clipboard, "held");
+    }
+}
+
+TEST(ReplyButtons, TwoPressesInARowLeaveOnlyTheSecond)
+{
+    // Pairs chosen so that the first is longer, has more lines, or copies
+    // something else: any leftover of it would show.
+    const std::pair<std::string_view, std::string_view> pairs[] = {
+        {"按钮3导航", "按钮3电话"},
+        {"按钮4", "按钮9"},
+        {"按钮18", "按钮28"},
+        {"按钮15", "按钮3减肥话术"},
+    };
+    for (auto [first, second] : pairs) {
+        RecordingHost host;
+        host.clipboard = "before";
+        press(host, first);
+        press(host, second);
+        const ReplyEntry& e = entry_for(second);
+        EXPECT_EQ(host.control(kReplyBox).content, gbk(e.text)) << first << " then " << second;
+        // A notice second leaves the first one's copy, as nothing replaces it.
+        EXPECT_EQ(host.clipboard, e.action == ReplyAction::Notice
+                                      ? what_the_clipboard_gets(entry_for(first))
+                                      : what_the_clipboard_gets(e))
+            << first << " then " << second;
+    }
+}
+
+TEST(ReplyButtons, PressingTheSameButtonAgainGivesTheSameTextAgain)
+{
+    RecordingHost host;
+    press(host, "按钮27");
+    host.control(kReplyBox).content = gbk("用户改过的内容");
+    host.clipboard = "other";
+    press(host, "按钮27");
+    EXPECT_EQ(host.control(kReplyBox).content, gbk(entry_for("按钮27").text));
+    EXPECT_EQ(host.clipboard, gbk(entry_for("按钮27").text));
+}
