@@ -1,0 +1,61 @@
+#pragma once
+// The texts the link tools show, as UTF-8 (converted to GBK where used).
+// A text that holds a place, a code or a contact number is kept as its pieces,
+// joined in order with nothing between them.
+#include <array>
+#include <string_view>
+
+#include "app/maker_places.hpp"
+#include "host/text.hpp"
+#include "links/places.hpp"
+
+namespace links {
+
+// Up to five pieces of a text or an address; unused pieces stay empty.
+using Pieces = std::array<std::string_view, 5>;
+
+// The pieces one after another, as a GBK text.
+Text join_pieces(const Pieces& pieces);
+
+// The caption of the payment label once an address has been generated.
+inline constexpr std::string_view PaymentCopiedCaption =
+    "已经复制了链接, 点击这里打开网址，你也可以缩短后使用";
+
+// Points the seller to the URL-shortening page.
+inline constexpr Pieces ShortAddressNotice{{
+    "亲，二维码生成地址已经，复制到您的剪贴板？打开浏览器粘贴\r\n\r\n",
+    ShortAddressPage,
+    "\r\n\r\n亲，很抱歉，这个版本我们把生成二维码工具删除了。",
+}};
+
+// How to take the junior course and have the homework reviewed.
+inline constexpr Pieces CourseHomeworkNotice{{
+    "建议大家先观看初级群的课程。\r\n\r\n如果你认真操作了，请联系初级群的管理员审核作业。\r\n作业格式：\r\n\r\nQQ空间地址：\r\n优惠代码：\r\n主要做的产品：\r\n\r\n审核通过的会邀请大家加入中级群，有专门的中级群版工具箱供大家使用。",
+}};
+
+// Locked accounts and forgotten passwords: whom to write to.
+inline constexpr Pieces ForgottenPasswordNotice{{
+    "联盟针对90天以上未登录用户，会锁定账户，锁定账户不会丢失任何资料。\r\n如果大家的账户被锁定，或者忘记密码，请提供你在联盟的账户名、手机号、身份信息、支付信息等证据，发给QQ:",
+    maker::kContactQqNumber,
+    "  审核通过后，会给大家处理。",
+}};
+
+// The condensed video course: share link and access code.
+inline constexpr Pieces VideoCourseNotice{{
+    "这个一个精简版的课程，适合有一定基础的朋友观看。\r\n\r\n下载链接: ",
+    maker::kVideoCourseShare,
+    " 密码: ",
+    maker::kVideoCourseCode,
+}};
+
+// The slimming exercises: share link, access code, and a word that the link
+// was copied.
+inline constexpr Pieces ExerciseDownloadNotice{{
+    "下载链接: ",
+    maker::kExerciseShare,
+    " 密码: ",
+    maker::kExerciseCode,
+    "\r\n\r\nps：已自动复制下载链接",
+}};
+
+}  // namespace links

@@ -1,0 +1,68 @@
+#include "links/qr_code.hpp"
+
+#include <string>
+
+#include "host/charset.hpp"
+#include "links/link_texts.hpp"
+#include "links/places.hpp"
+#include "replies/show_reply.hpp"
+
+namespace links {
+namespace {
+
+constexpr ControlName kTextBox = "编辑框1";
+constexpr ControlName kViewer = "超文本浏览框1";
+// Long enough for the service's image to arrive before the viewer is shown.
+constexpr int kImageWaitMs = 1200;
+
+bool is_unreserved(unsigned char byte)
+{
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+           byte == '~';
+}
+
+}  // namespace
+
+Text QrRequestAddress(const Text& text)
+{
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    const std::string utf8 = to_desktop(text);
+    Text address;
+    address.reserve(QrRequestScheme.size() + QrServiceHost.size() + QrRequestPath.size() +
+                    utf8.size() * 3);
+    address += QrRequestScheme;
+    address += QrServiceHost;
+    address += QrRequestPath;
+    for (unsigned char byte : utf8) {
+        if (is_unreserved(byte)) {
+            address += static_cast<char>(byte);
+        } else {
+            address += '%';
+            address += kHexDigits[byte >> 4];
+            address += kHexDigits[byte & 0x0F];
+        }
+    }
+    return address;
+}
+
+Text ShortAddressNoticeText()
+{
+    return join_pieces(ShortAddressNotice);
+}
+
+void show_qr_code(HostServices& host)
+{
+    host.set_viewer_address(kViewer, QrRequestAddress(host.get_content(kTextBox)));
+    host.sleep_ms(kImageWaitMs);
+    host.set_visible(kViewer, true);
+    host.set_visible(kReplyBox, false);
+}
+
+void show_short_address_notice(HostServices& host)
+{
+    ShowNotice(host, ShortAddressNoticeText());
+    host.set_clipboard_text(Text(ShortAddressPage));
+}
+
+}  // namespace links

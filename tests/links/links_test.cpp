@@ -1,0 +1,501 @@
+// The link tools driven through the registry, as the window drives them,
+// against the recording host (and a real settings file in a temp folder).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/handlers.hpp"
+#include "app/maker_places.hpp"
+#include "host/charset.hpp"
+#include "links/fixed_links.hpp"
+#include "links/payment.hpp"
+#include "links/places.hpp"
+#include "links/qr_code.hpp"
+#include "support/recording_host.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+constexpr ControlName kBox = "编辑框0";
+constexpr ControlName kViewer = "超文本浏览框1";
+
+const HandlerRegistry& registry()
+{
+    static const HandlerRegistry instance = [] {
+        HandlerRegistry r;
+        register_link_handlers(r);
+        return r;
+    }();
+    return instance;
+}
+
+void press(HostServices& host, std::string_view control)
+{
+    const Handler* handler = registry().find(control);
+    ASSERT_NE(handler, nullptr) << control;
+    (*handler)(host);
+}
+
+std::string s(std::string_view v)
+{
+    return std::string(v);
+}
+
+// The calls of a host that name the control.
+std::vector<std::string> calls_on(const RecordingHost& host, std::string_view control)
+{
+    std::vector<std::string> out;
+    for (const std::string& call : host.calls)
+        if (call.size() > control.size() &&
+            call.compare(call.size() - control.size(), control.size(), control) == 0 &&
+            call[call.size() - control.size() - 1] == ' ')
+            out.push_back(call);
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- registry
+
+TEST(LinkHandlers, EveryLinkControlIsRegisteredAndNoPlainHyperlink)
+{
+    const char* controls[] = {"按钮31生成收款地址", "标签4", "按钮31", "按钮3", "按钮19", "按钮20",
+                              "按钮21", "按钮1", "按钮1生成短网址", "百度搜索同行", "按钮5", "按钮6",
+                              "按钮35", "按钮32", "超级链接框15", "按钮7", "按钮22", "按钮30",
+                              "按钮34", "按钮37"};
+    for (const char* control : controls)
+        EXPECT_NE(registry().find(control), nullptr) << control;
+    EXPECT_EQ(registry().size(), std::size(controls));
+    // Hyperlinks open their own address; only 超级链接框15 has a handler.
+    for (const links::HyperlinkPlace& place : links::HyperlinkPlaces)
+        if (place.control != "超级链接框15")
+            EXPECT_EQ(registry().find(place.control), nullptr) << place.control;
+}
+
+// ---------------------------------------------------------------- payment
+
+struct EncodeCase {
+    Text text;
+    std::string encoded;
+};
+
+TEST(PercentEncodeBytes, EscapesEveryByteAsTwoUpperCaseDigits)
+{
+    const EncodeCase cases[] = {
+        {"", ""},
+        {"abc", "%61%62%63"},
+        {"a:1", "%61%3A%31"},
+        {gbk("说明"), "%CB%B5%C3%F7"},
+        {" ", "%20"},
+        {"\t", "%09"},
+        {"+&%", "%2B%26%25"},
+        {"\r\n", "%0D%0A"},
+        {"\x01\x7F\x80\xFF", "%01%7F%80%FF"},
+    };
+    for (const EncodeCase& c : cases)
+        EXPECT_EQ(links::PercentEncodeBytes(c.text), c.encoded) << c.encoded;
+}
+
+TEST(PercentEncodeBytes, AllByteValuesDecodeBackAndTripleTheLength)
+{
+    Text all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    const Text encoded = links::PercentEncodeBytes(all);
+    ASSERT_EQ(encoded.size(), all.size() * 3);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_EQ(encoded[i * 3], '%');
+        const std::string digits = encoded.substr(i * 3 + 1, 2);
+        EXPECT_EQ(digits.find_first_not_of("0123456789ABCDEF"), std::string::npos) << digits;
+        EXPECT_EQ(std::stoi(digits, nullptr, 16), static_cast<unsigned char>(all[i]));
+    }
+}
+
+struct PaymentCase {
+    const char* name;
+    Text account, amount, note;
+    std::string address;
+};
+
+const std::string kPaymentPrefix = "https://shenghuo.alipay.com/send/payment/fill.htm?optEmail=";
+
+std::vector<PaymentCase> payment_cases()
+{
+    return {
+        {"all empty", "", "", "", kPaymentPrefix + "&payAmount=&title="},
+        {"ascii", "a@b.cn", "1.50", "abc", kPaymentPrefix + "a@b.cn&payAmount=1.50&title=%61%62%63"},
+        {"blanks kept", " a b ", " 1 ", " ", kPaymentPrefix + " a b &payAmount= 1 &title=%20"},
+        {"gbk note", "x", "2", gbk("说明"), kPaymentPrefix + "x&payAmount=2&title=%CB%B5%C3%F7"},
+        {"ampersand and percent in note", "x", "2", "a&b%c",
+         kPaymentPrefix + "x&payAmount=2&title=%61%26%62%25%63"},
+        {"tab in note", "", "", "a\tb", kPaymentPrefix + "&payAmount=&title=%61%09%62"},
+        {"account and amount unescaped", "a&b=c", gbk("十"), "",
+         kPaymentPrefix + "a&b=c&payAmount=" + gbk("十") + "&title="},
+    };
+}
+
+void fill_payment(RecordingHost& host, const PaymentCase& c)
+{
+    host.control("邮箱").content = c.account;
+    host.control("金额").content = c.amount;
+    host.control("说明").content = c.note;
+}
+
+TEST(PaymentAddress, IsBuiltFromTheThreeInputs)
+{
+    for (const PaymentCase& c : payment_cases()) {
+        RecordingHost host;
+        fill_payment(host, c);
+        EXPECT_EQ(links::BuildPaymentAddress(host), c.address) << c.name;
+    }
+}
+
+TEST(PaymentGenerate, FillsTheBoxCopiesItAndChangesTheLabel)
+{
+    const Text caption = gbk("已经复制了链接, 点击这里打开网址，你也可以缩短后使用");
+    for (const PaymentCase& c : payment_cases()) {
+        RecordingHost host;
+        fill_payment(host, c);
+        host.control("标签4").content = gbk("生成支付宝收款链接，打开直接向你付款");
+        host.control("链接").content = "old";
+        host.clipboard = "old";
+        press(host, "按钮31生成收款地址");
+        EXPECT_EQ(host.control("链接").content, c.address) << c.name;
+        EXPECT_EQ(host.clipboard, c.address) << c.name;
+        EXPECT_EQ(host.control("标签4").content, caption) << c.name;
+        EXPECT_TRUE(host.opened.empty()) << c.name;
+    }
+}
+
+// A box that keeps only its first 20 bytes, as a box with a length limit would.
+class ShortBoxHost : public RecordingHost {
+public:
+    void set_content(ControlName control, const Text& text) override
+    {
+        RecordingHost::set_content(control, control == "链接" ? text.substr(0, 20) : text);
+    }
+};
+
+TEST(PaymentGenerate, CopiesWhatTheBoxHoldsAndSurvivesABusyClipboard)
+{
+    ShortBoxHost host;
+    host.control("邮箱").content = "a@b.cn";
+    press(host, "按钮31生成收款地址");
+    EXPECT_EQ(host.clipboard, "https://shenghuo.ali");
+
+    RecordingHost busy;
+    busy.clipboard_available = false;
+    busy.clipboard = "kept";
+    press(busy, "按钮31生成收款地址");
+    press(busy, "按钮31生成收款地址");
+    EXPECT_EQ(busy.clipboard, "kept");
+    EXPECT_EQ(busy.control("链接").content, kPaymentPrefix + "&payAmount=&title=");
+    EXPECT_EQ(busy.control("标签4").content,
+              gbk("已经复制了链接, 点击这里打开网址，你也可以缩短后使用"));
+}
+
+TEST(PaymentOpen, OpensTheCurrentInputsNotTheBox)
+{
+    RecordingHost host;
+    host.control("邮箱").content = "a@b.cn";
+    host.control("金额").content = "1";
+    const Text first_caption = gbk("生成支付宝收款链接，打开直接向你付款");
+    host.control("标签4").content = first_caption;
+
+    // Before any generate: opens, changes no control, copies nothing.
+    press(host, "标签4");
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0], kPaymentPrefix + "a@b.cn&payAmount=1&title=");
+    EXPECT_EQ(host.control("标签4").content, first_caption);
+    EXPECT_EQ(host.clipboard_writes, 0);
+    EXPECT_EQ(std::count_if(host.calls.begin(), host.calls.end(),
+                            [](const std::string& c) { return c.rfind("set_content", 0) == 0; }),
+              0);
+
+    // After generate, a new amount and a shortened address typed into 链接.
+    press(host, "按钮31生成收款地址");
+    const Text generated = host.control("链接").content;
+    host.control("金额").content = "9";
+    host.control("链接").content = "http://dwz.cn/abc";
+    press(host, "标签4");
+    ASSERT_EQ(host.opened.size(), 2u);
+    EXPECT_EQ(host.opened[1], kPaymentPrefix + "a@b.cn&payAmount=9&title=");
+    EXPECT_EQ(host.clipboard, generated);
+}
+
+TEST(PaymentShorten, OpensTheShorteningPageOnly)
+{
+    RecordingHost host;
+    host.clipboard = "kept";
+    press(host, "按钮31");
+    EXPECT_EQ(host.opened, std::vector<Text>{"http://dwz.cn"});
+    EXPECT_EQ(host.clipboard, "kept");
+}
+
+TEST(PaymentSave, WritesTheThreeKeysInOrderEmptyOnesIncluded)
+{
+    TempDir dir;
+    RecordingHost host(dir.path());
+    host.control("邮箱").content = "a@b.cn";
+    host.control("金额").content = "";
+    host.control("说明").content = gbk("QQ:1 说明");
+    host.control("优惠代码").content = "code";
+    press(host, "按钮3");
+    EXPECT_EQ(dir.read_file("配置.ini"),
+              gbk("[配置]\r\n邮箱=a@b.cn\r\n金额=\r\n说明=QQ:1 说明\r\n"));
+
+    // A second save replaces the values in place and keeps other keys.
+    host.control("金额").content = "3";
+    host.ini_write(dir.file("配置.ini"), gbk("配置"), gbk("优惠代码"), "x");
+    press(host, "按钮3");
+    EXPECT_EQ(dir.read_file("配置.ini"),
+              gbk("[配置]\r\n邮箱=a@b.cn\r\n金额=3\r\n说明=QQ:1 说明\r\n优惠代码=x\r\n"));
+}
+
+// ---------------------------------------------------------------- shops
+
+struct ShopCase {
+    const char* button;
+    Text code;
+    std::string address;
+};
+
+TEST(ShopButtons, OpenTheShopOfTheCodeThenCopyIt)
+{
+    const ShopCase cases[] = {
+        {"按钮19", "abc", "http://abc.slim-shop.example/"},
+        {"按钮20", "abc", "http://abc.vad-shop.example/"},
+        {"按钮21", "abc", "http://abc.zid-shop.example/"},
+        {"按钮20", "", "http://.vad-shop.example/"},
+        {"按钮19", " A b ", "http:// A b .slim-shop.example/"},
+        {"按钮21", gbk("码"), "http://" + gbk("码") + ".zid-shop.example/"},
+        {"按钮19", "a;$(touch x)'\"", "http://a;$(touch x)'\".slim-shop.example/"},
+    };
+    for (const ShopCase& c : cases) {
+        RecordingHost host;
+        host.control("优惠代码").content = c.code;
+        press(host, c.button);
+        EXPECT_EQ(host.opened, std::vector<Text>{c.address}) << c.button << c.code;
+        EXPECT_EQ(host.clipboard, c.address) << c.button << c.code;
+        const auto open = std::find(host.calls.begin(), host.calls.end(), "open_url");
+        const auto copy = std::find(host.calls.begin(), host.calls.end(), "set_clipboard_text");
+        EXPECT_LT(open, copy) << "the browser is asked before the clipboard is set";
+        EXPECT_EQ(host.control("优惠代码").content, c.code);
+    }
+}
+
+TEST(ShopButtons, TwoPressesLeaveTheSecondAddress)
+{
+    RecordingHost host;
+    host.control("优惠代码").content = "k";
+    press(host, "按钮19");
+    press(host, "按钮21");
+    EXPECT_EQ(host.clipboard, "http://k.zid-shop.example/");
+    EXPECT_EQ(host.opened.size(), 2u);
+}
+
+// ---------------------------------------------------------------- QR code
+
+struct QrCase {
+    const char* name;
+    Text text;
+    std::string query;
+};
+
+TEST(QrCode, RequestCarriesTheTextAsPercentEncodedUtf8)
+{
+    const QrCase cases[] = {
+        {"initial content", "http://", "http%3A%2F%2F"},
+        {"empty", "", ""},
+        {"unreserved pass", "Az09-._~", "Az09-._~"},
+        {"blank, ampersand, hash, plus", "a b&c#d+e=f", "a%20b%26c%23d%2Be%3Df"},
+        {"line break", "x\r\ny", "x%0D%0Ay"},
+        {"percent", "100%", "100%25"},
+        {"gbk as utf-8", gbk("说明"), "%E8%AF%B4%E6%98%8E"},
+    };
+    for (const QrCase& c : cases) {
+        RecordingHost host;
+        host.control("编辑框1").content = c.text;
+        host.control(kViewer).visible = false;
+        press(host, "按钮1");
+        EXPECT_EQ(host.control(kViewer).viewer_address,
+                  "http://qr.liantu.com/api.php?text=" + c.query)
+            << c.name;
+        EXPECT_EQ(host.control("编辑框1").content, c.text) << c.name;
+    }
+}
+
+TEST(QrCode, LoadsThenWaitsThenShowsTheViewerInPlaceOfTheBox)
+{
+    RecordingHost host;
+    host.control("编辑框1").content = "hi";
+    host.control(kBox).content = "box";
+    host.control(kViewer).visible = false;
+    host.clipboard = "kept";
+    press(host, "按钮1");
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"get_content 编辑框1", "navigate 超文本浏览框1", "sleep_ms",
+                                        "show 超文本浏览框1", "hide 编辑框0"}));
+    EXPECT_EQ(host.sleeps, std::vector<int>{1200});
+    EXPECT_EQ(host.clipboard, "kept");
+    EXPECT_EQ(host.control(kBox).content, "box");
+
+    host.control("编辑框1").content = "second";
+    press(host, "按钮1");
+    EXPECT_EQ(host.control(kViewer).viewer_address, "http://qr.liantu.com/api.php?text=second");
+    EXPECT_FALSE(host.control(kBox).visible);
+    EXPECT_TRUE(host.control(kViewer).visible);
+}
+
+TEST(ShortAddressNotice, ShowsTheNoticeAndCopiesThePageOnly)
+{
+    const Text notice = gbk(
+        "亲，二维码生成地址已经，复制到您的剪贴板？打开浏览器粘贴\r\n\r\nhttp://dwz.cn\r\n\r\n"
+        "亲，很抱歉，这个版本我们把生成二维码工具删除了。");
+    RecordingHost host;
+    host.control("编辑框1").content = "x";
+    press(host, "按钮1");  // the viewer is shown and the box hidden
+    for (int i = 0; i < 2; ++i) {
+        host.calls.clear();
+        press(host, "按钮1生成短网址");
+        EXPECT_TRUE(host.control(kBox).visible);
+        EXPECT_EQ(host.control(kBox).content, notice);
+        EXPECT_EQ(host.clipboard, "http://dwz.cn");
+        EXPECT_TRUE(host.control(kViewer).visible);
+        EXPECT_TRUE(calls_on(host, kViewer).empty());
+        EXPECT_TRUE(calls_on(host, "编辑框1").empty());
+        EXPECT_TRUE(host.opened.empty());
+    }
+}
+
+// ---------------------------------------------------------------- fixed links
+
+struct FixedCase {
+    const char* control;
+    std::string opened;      // address given to the browser, if any
+    std::string navigated;   // address loaded into the viewer, if any
+    std::string shown_utf8;  // text shown in 编辑框0, if any
+    std::string copied;      // clipboard afterwards, GBK ("kept" when untouched)
+};
+
+std::vector<FixedCase> fixed_cases()
+{
+    const std::string password_text =
+        "联盟针对90天以上未登录用户，会锁定账户，锁定账户不会丢失任何资料。\r\n如果大家的账户被锁定，"
+        "或者忘记密码，请提供你在联盟的账户名、手机号、身份信息、支付信息等证据，发给QQ:" +
+        s(maker::kContactQqNumber) + "  审核通过后，会给大家处理。";
+    return {
+        {"百度搜索同行", "http://www.baidu.com/s?word=site%3Aqzone.qq.com", "", "", "kept"},
+        {"按钮5", s(maker::kOfficialJuniorCourse), "", "", "kept"},
+        {"按钮6", s(maker::kTalvanoJuniorCourse), "", "", "kept"},
+        {"按钮37", "http://" + s(maker::kForumHost) + "/forum.php", "", "", "kept"},
+        {"按钮35", "", s(maker::kJuniorGroupInvite), "", "kept"},
+        {"按钮22", "", s(maker::kIntermediateGroupInvite), "", "kept"},
+        {"按钮34", "", s(maker::kVipGroupInvite), "", "kept"},
+        {"按钮32", "", "",
+         "建议大家先观看初级群的课程。\r\n\r\n如果你认真操作了，请联系初级群的管理员审核作业。\r\n"
+         "作业格式：\r\n\r\nQQ空间地址：\r\n优惠代码：\r\n主要做的产品：\r\n\r\n"
+         "审核通过的会邀请大家加入中级群，有专门的中级群版工具箱供大家使用。",
+         "kept"},
+        {"按钮7", "", "",
+         "这个一个精简版的课程，适合有一定基础的朋友观看。\r\n\r\n下载链接: " +
+             s(maker::kVideoCourseShare) + " 密码: " + s(maker::kVideoCourseCode),
+         "kept"},
+        {"按钮30", "", "",
+         "下载链接: " + s(maker::kExerciseShare) + " 密码: " + s(maker::kExerciseCode) +
+             "\r\n\r\nps：已自动复制下载链接",
+         s(maker::kExerciseShare)},
+        {"超级链接框15", "", "", password_text, gbk(password_text)},
+    };
+}
+
+TEST(FixedLinks, EachControlDoesItsOneThing)
+{
+    const std::vector<FixedCase> cases = fixed_cases();
+    ASSERT_EQ(cases.size(), links::fixed_links().size());
+    for (const FixedCase& c : cases) {
+        RecordingHost host;
+        host.clipboard = "kept";
+        host.control(kBox).content = "box";
+        host.control(kViewer).visible = false;
+        press(host, c.control);
+
+        EXPECT_EQ(host.opened, c.opened.empty() ? std::vector<Text>{} : std::vector<Text>{c.opened})
+            << c.control;
+        EXPECT_EQ(host.control(kViewer).viewer_address, c.navigated) << c.control;
+        EXPECT_EQ(host.control(kBox).content, c.shown_utf8.empty() ? "box" : gbk(c.shown_utf8))
+            << c.control;
+        EXPECT_EQ(host.clipboard, c.copied) << c.control;
+        // Nothing shows or hides the viewer, and the box is only ever made visible.
+        EXPECT_FALSE(host.control(kViewer).visible) << c.control;
+        EXPECT_TRUE(host.control(kBox).visible) << c.control;
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "hide 编辑框0"), 0);
+        // The inputs of the other tools are neither read nor written.
+        for (const char* other : {"编辑框1", "链接", "优惠代码", "邮箱", "金额", "说明"})
+            EXPECT_TRUE(calls_on(host, other).empty()) << c.control << " touched " << other;
+    }
+}
+
+TEST(FixedLinks, GroupPagesReplaceTheQrImageInTheVisibleViewer)
+{
+    RecordingHost host;
+    host.control("编辑框1").content = "x";
+    press(host, "按钮1");
+    press(host, "按钮22");
+    EXPECT_EQ(host.control(kViewer).viewer_address, s(maker::kIntermediateGroupInvite));
+    EXPECT_TRUE(host.control(kViewer).visible);
+    EXPECT_FALSE(host.control(kBox).visible);
+}
+
+TEST(FixedLinks, NoticeMakesTheHiddenBoxVisibleAgain)
+{
+    RecordingHost host;
+    host.control("编辑框1").content = "x";
+    press(host, "按钮1");
+    press(host, "按钮32");
+    EXPECT_TRUE(host.control(kBox).visible);
+    EXPECT_TRUE(host.control(kViewer).visible);
+}
+
+// ---------------------------------------------------------------- places and texts
+
+TEST(Hyperlinks, ElevenDistinctWebAddressesAndAnEmptyOne)
+{
+    std::set<std::string_view> addresses;
+    for (const links::HyperlinkPlace& place : links::HyperlinkPlaces) {
+        const std::string_view address = links::hyperlink_address(place.control);
+        if (place.control == "超级链接框15") {
+            EXPECT_TRUE(address.empty());
+            continue;
+        }
+        EXPECT_TRUE(address.starts_with("http://") || address.starts_with("https://")) << address;
+        addresses.insert(address);
+    }
+    EXPECT_EQ(addresses.size(), 11u);
+    EXPECT_EQ(links::hyperlink_address("超级链接框7"), "https://wx.qq.com/");
+    EXPECT_EQ(links::hyperlink_address("超级链接框3"), maker::kWebSite);
+    EXPECT_TRUE(links::hyperlink_address("超级链接框2").ends_with(".mp4"));
+    EXPECT_TRUE(links::hyperlink_address("按钮5").empty());
+}
+
+TEST(LinkTexts, EveryTextIsExactGbkWithCrLfOnly)
+{
+    std::vector<links::Pieces> texts = {links::ShortAddressNotice,
+                                        {links::PaymentCopiedCaption}};
+    for (const links::FixedLink& link : links::fixed_links())
+        texts.push_back(link.target);
+    for (const links::Pieces& pieces : texts) {
+        std::string utf8;
+        for (std::string_view piece : pieces)
+            utf8 += piece;
+        const Text text = links::join_pieces(pieces);
+        // A character without a GBK form would come back as '?'.
+        EXPECT_EQ(to_desktop(text), utf8);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n')
+                EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << utf8;
+    }
+}
