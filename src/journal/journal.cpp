@@ -31,6 +31,11 @@ void paste_text(HostServices& host)
     host.set_content(kTextBox, host.get_clipboard_text());
 }
 
+void save_settings(HostServices& host)
+{
+    ::save_settings(host, kJournalSettings);
+}
+
 }  // namespace journal
 
 void register_journal_handlers(HandlerRegistry& registry)

@@ -6,21 +6,12 @@
 
 namespace {
 
-// Program-wide: set by the check at start, kept until the program ends.
+// Program-wide: the page in GB18030 and the version found in it (untrimmed),
+// set by the check at start and kept until the program ends.
 Text page_text;
 Text latest_version;
 
 }  // namespace
-
-const Text& update_page_text()
-{
-    return page_text;
-}
-
-const Text& update_latest_version()
-{
-    return latest_version;
-}
 
 Text text_between(const Text& text, const Text& before, const Text& after)
 {

@@ -18,7 +18,3 @@ void check_for_update_at(HostServices& host, const Text& release_page);
 // follows before at once.
 Text text_between(const Text& text, const Text& before, const Text& after);
 
-// The two texts kept from the last check until the program ends: the whole
-// page in GB18030 and the version found in it, untrimmed.
-const Text& update_page_text();
-const Text& update_latest_version();

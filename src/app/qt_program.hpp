@@ -1,0 +1,50 @@
+#pragma once
+// The start-up sequence from a built QApplication to the event loop: the
+// handlers are registered, the window is built invisible, its created event
+// runs, and it is shown on its first page. Tests start the program here in a
+// folder of their own.
+#include <functional>
+#include <memory>
+
+#include "host/qt_host.hpp"
+#include "window/handler_registry.hpp"
+
+class MainWindow;
+
+class Program {
+public:
+    // Makes the host of the window; tests pass a host with parts replaced.
+    using HostFactory =
+        std::function<std::unique_ptr<QtHost>(MainWindow& window, const Text& program_directory)>;
+
+    explicit Program(Text program_directory, HostFactory make_host = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Builds the window, runs its created handler and shows it. An exception
+    // thrown by the created handler leaves the window unshown.
+    void start();
+
+    MainWindow& window() { return *window_; }
+    QtHost& host() { return *host_; }
+    const HandlerRegistry& handlers() const { return handlers_; }
+
+private:
+    Text directory_;
+    HostFactory make_host_;
+    HandlerRegistry handlers_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<QtHost> host_;
+};
+
+// What must be settled before the QApplication is made: the web engine's
+// sandbox is off for root (it cannot run there), OpenGL contexts are shared,
+// and the window is composed through the GPU path from the start, so that the
+// web views made later do not force the window to be made anew (which would
+// make it flicker and change its X window).
+void prepare_application();
+
+// Starts the program in the folder and runs the event loop until the window
+// is closed. Needs a QApplication. Returns the exit status, 0.
+int run_program(const Text& program_directory);

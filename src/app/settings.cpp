@@ -1,0 +1,88 @@
+#include "app/settings.hpp"
+
+#include "host/charset.hpp"
+#include "host/text_functions.hpp"
+
+namespace {
+
+constexpr std::string_view kFileName = "配置.ini";  // UTF-8 on disk
+constexpr std::string_view kEscapedMark = "\\=";
+
+}  // namespace
+
+Text SettingsPath(HostServices& host)
+{
+    return join_texts({host.program_directory(), "/", Text(kFileName)});
+}
+
+Text encode_multiline_value(const Text& value)
+{
+    const bool needs_escape = value.find_first_of("\r\n") != Text::npos ||
+                              value.starts_with(kEscapedMark);
+    if (!needs_escape)
+        return value;
+    Text stored(kEscapedMark);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        switch (c) {
+        case '\\': stored += "\\\\"; break;
+        case '\r': stored += "\\r"; break;
+        case '\n': stored += "\\n"; break;
+        case '\t': stored += "\\t"; break;
+        // The reader trims blanks from the end of a value.
+        case ' ': stored += (i + 1 == value.size()) ? "\\s" : " "; break;
+        default: stored += c;
+        }
+    }
+    return stored;
+}
+
+Text decode_multiline_value(const Text& stored)
+{
+    if (!stored.starts_with(kEscapedMark))
+        return stored;
+    Text value;
+    for (std::size_t i = kEscapedMark.size(); i < stored.size(); ++i) {
+        const char c = stored[i];
+        if (c != '\\' || i + 1 == stored.size()) {
+            value += c;
+            continue;
+        }
+        const char next = stored[++i];
+        switch (next) {
+        case '\\': value += '\\'; break;
+        case 'r': value += '\r'; break;
+        case 'n': value += '\n'; break;
+        case 't': value += '\t'; break;
+        case 's': value += ' '; break;
+        default:
+            value += c;
+            value += next;
+        }
+    }
+    return value;
+}
+
+Text read_setting(HostServices& host, const SettingKey& setting)
+{
+    Text value = host.ini_read(SettingsPath(host), gbk(setting.section), gbk(setting.key));
+    return setting.multiline ? decode_multiline_value(value) : value;
+}
+
+bool write_setting(HostServices& host, const SettingKey& setting, const Text& value)
+{
+    return host.ini_write(SettingsPath(host), gbk(setting.section), gbk(setting.key),
+                          setting.multiline ? encode_multiline_value(value) : value);
+}
+
+void load_settings(HostServices& host, std::span<const SettingKey> settings)
+{
+    for (const SettingKey& setting : settings)
+        host.set_content(setting.box, read_setting(host, setting));
+}
+
+void save_settings(HostServices& host, std::span<const SettingKey> settings)
+{
+    for (const SettingKey& setting : settings)
+        write_setting(host, setting, host.get_content(setting.box));
+}

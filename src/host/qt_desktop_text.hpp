@@ -1,0 +1,13 @@
+#pragma once
+// The crossing between the program's texts (GBK, CR LF) and the desktop's
+// (QString, LF): every widget caption, edit box content and clipboard text
+// passes through here.
+#include <QString>
+
+#include "host/text.hpp"
+
+// CR LF and a lone CR become LF.
+QString to_desktop_text(const Text& text);
+
+// LF becomes CR LF (an existing CR LF stays one break; a lone CR becomes CR LF).
+Text from_desktop_text(const QString& text);

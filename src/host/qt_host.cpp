@@ -1,0 +1,99 @@
+#include "host/qt_host.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "host/charset.hpp"
+#include "host/qt_desktop_text.hpp"
+#include "window/qt_controls.hpp"
+#include "window/qt_main_window.hpp"
+
+QtHost::QtHost(MainWindow& window, Text program_directory)
+    : window_(window), directory_(std::move(program_directory))
+{
+}
+
+Text QtHost::get_content(ControlName control)
+{
+    const QWidget* widget = window_.control(control);
+    return widget ? from_desktop_text(control_text(widget)) : Text{};
+}
+
+void QtHost::set_content(ControlName control, const Text& text)
+{
+    if (QWidget* widget = window_.control(control))
+        set_control_text(widget, to_desktop_text(text));
+}
+
+void QtHost::set_visible(ControlName control, bool visible)
+{
+    if (QWidget* widget = window_.control(control))
+        widget->setVisible(visible);
+}
+
+void QtHost::set_viewer_address(ControlName viewer, const Text& address)
+{
+    // The address is GBK: a Chinese part goes out as UTF-8, percent-encoded.
+    if (LazyWebView* view = window_.viewer(viewer))
+        view->navigate(QUrl::fromUserInput(QString::fromStdString(to_desktop(address))));
+}
+
+bool QtHost::set_clipboard_text(const Text& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setText(to_desktop_text(text), QClipboard::Clipboard);
+    return true;
+}
+
+Text QtHost::get_clipboard_text()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+    if (!data || !data->hasText())
+        return {};
+    return from_desktop_text(data->text());
+}
+
+void QtHost::open_url(const Text& address)
+{
+    if (address.empty())
+        return;
+    // One argument, no shell: the address cannot be taken for an option or a command.
+    QProcess::startDetached(QStringLiteral("xdg-open"),
+                            {QString::fromStdString(to_desktop(address))});
+}
+
+int QtHost::message_box(const Text& text, int buttons, const Text& caption)
+{
+    (void)buttons;  // the program only asks Yes or No
+    QMessageBox box(QMessageBox::NoIcon, to_desktop_text(caption), to_desktop_text(text),
+                    QMessageBox::Yes | QMessageBox::No, nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+}
+
+void QtHost::sleep_ms(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds));
+}
+
+void QtHost::exit_program(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+Text QtHost::program_directory()
+{
+    return directory_;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The widgets that stand for the controls of the window description, and one
+// factory that makes the widget for a description entry.
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "window/control_table.hpp"
+
+class QWebEngineView;
+
+// A label or hyperlink that reports the left mouse button being pressed on it.
+//
+// The places were laid out for a face whose blank is half as wide as a
+// Chinese character: labels use runs of blanks to leave room for the edit
+// boxes lying over them. A one-line caption is drawn with blanks of that
+// width, whatever the face.
+class PressableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit PressableLabel(QWidget* parent);
+    // Where the caption's character at `index` starts, from the label's left.
+    qreal caption_x(qsizetype index) const;
+signals:
+    void pressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool draws_own_blanks() const;
+    qreal blank_width() const;
+};
+
+// A push button whose caption wraps onto the next line when it does not fit.
+class WrappingButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit WrappingButton(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The tab control. Page children are placed from its outer corner, so the
+// window needs to know where a page lies inside it.
+class TabControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TabControl(QWidget* parent);
+    QPoint page_offset() const;
+};
+
+// Holds the place of an HTML viewer. The web view behind it is costly to
+// start, so it is made only when the viewer is first navigated or shown.
+class LazyWebView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LazyWebView(QWidget* parent);
+    // Starts loading the address, making the view first if needed.
+    void navigate(const QUrl& address);
+    // The last address asked for; empty before the first navigation.
+    QUrl requested_address() const { return requested_; }
+    // Null until the view is made.
+    QWebEngineView* view() const { return view_; }
+    QWebEngineView* ensure_view();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWebEngineView* view_ = nullptr;
+    QUrl requested_;
+};
+
+// The widget for an entry, child of parent, named after the control, with its
+// caption or initial content, font and colour; not yet placed.
+QWidget* make_control(const window::ControlEntry& entry, QWidget* parent);
+
+// Caption or content of a control as the desktop sees it (LF line breaks):
+// the text of an edit box, the caption of a label, button or frame.
+QString control_text(const QWidget* control);
+void set_control_text(QWidget* control, const QString& text);

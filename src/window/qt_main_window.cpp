@@ -1,0 +1,216 @@
+#include "window/qt_main_window.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <optional>
+
+#include "host/charset.hpp"
+#include "host/qt_desktop_text.hpp"
+#include "window/control_table.hpp"
+#include "window/qt_controls.hpp"
+
+using window::Kind;
+
+namespace {
+
+// The frame a classic desktop draws around a fixed window, used for the
+// client size until the window manager tells the real one.
+const QMargins kAssumedFrame(3, 26, 3, 3);
+
+// The default face at the size the control places were laid out for.
+constexpr int kDefaultFontPx = 12;
+
+}  // namespace
+
+MainWindow::MainWindow(const HandlerRegistry& handlers)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      handlers_(handlers)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(to_desktop_text(gbk(window::window_caption())));
+    setWindowIcon(QIcon(QStringLiteral(":/toolbox.png")));
+    QFont base = QApplication::font();
+    base.setPixelSize(kDefaultFontPx);
+    setFont(base);
+    build();
+    fit_outer_size(kAssumedFrame);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::bind(HostServices& host)
+{
+    host_ = &host;
+}
+
+void MainWindow::set_destroying_handler(Handler handler)
+{
+    destroying_ = std::move(handler);
+}
+
+void MainWindow::build()
+{
+    std::optional<QPoint> page_offset;
+    for (const window::ControlEntry& entry : window::control_table()) {
+        QWidget* parent = entry.parent.empty() ? this : controls_.at(entry.parent);
+        QWidget* widget = make_control(entry, parent);
+        controls_.emplace(entry.name, widget);
+
+        if (entry.kind == Kind::TabControl)
+            tabs_ = static_cast<TabControl*>(widget);
+        if (entry.kind == Kind::TabPage) {
+            tabs_->addTab(widget, to_desktop_text(gbk(entry.caption)));
+            continue;
+        }
+
+        // Page children are measured from the tab control's outer corner.
+        QPoint offset(0, 0);
+        if (tabs_ && tabs_->indexOf(parent) >= 0) {
+            if (!page_offset)
+                page_offset = tabs_->page_offset();
+            offset = *page_offset;
+        }
+        const window::Place& place = entry.place;
+        widget->setGeometry(place.left - offset.x(), place.top - offset.y(), place.width,
+                            place.height);
+        if (!entry.visible)
+            widget->hide();
+        connect_events(widget, entry.name, entry.address);
+    }
+}
+
+void MainWindow::connect_events(QWidget* widget, const std::string& name,
+                                const std::string& address)
+{
+    if (auto* button = qobject_cast<WrappingButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [this, name] { run_handler(name); });
+    } else if (auto* label = qobject_cast<PressableLabel*>(widget)) {
+        connect(label, &PressableLabel::pressed, this, [this, name, address] {
+            if (!address.empty())
+                open_address(address);
+            run_handler(name);
+        });
+    }
+}
+
+void MainWindow::run_handler(const std::string& name)
+{
+    if (!host_)
+        return;
+    if (const Handler* handler = handlers_.find(name))
+        (*handler)(*host_);
+}
+
+void MainWindow::open_address(const std::string& address)
+{
+    if (host_)
+        host_->open_url(gbk(address));
+}
+
+QWidget* MainWindow::control(std::string_view name) const
+{
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+LazyWebView* MainWindow::viewer(std::string_view name) const
+{
+    return qobject_cast<LazyWebView*>(control(name));
+}
+
+bool MainWindow::select_page_of(std::string_view name)
+{
+    for (QWidget* widget = control(name); widget && widget != this;
+         widget = widget->parentWidget()) {
+        const int index = tabs_->indexOf(widget);
+        if (index >= 0) {
+            tabs_->setCurrentIndex(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainWindow::show_centred()
+{
+    tabs_->setCurrentIndex(0);
+    centre();
+    show();
+    raise();
+    activateWindow();
+    // The pages of the viewers load once the window is up, so that starting
+    // the web engine does not hold back the first sight of the window.
+    QTimer::singleShot(0, this, [this] { load_viewer_pages(); });
+}
+
+void MainWindow::load_viewer_pages()
+{
+    for (const window::ControlEntry& entry : window::control_table())
+        if (entry.kind == Kind::HtmlViewer && !entry.address.empty())
+            if (LazyWebView* view = viewer(entry.name))
+                view->navigate(QUrl::fromUserInput(QString::fromStdString(entry.address)));
+}
+
+void MainWindow::fit_outer_size(const QMargins& frame)
+{
+    setFixedSize(window::kWindowWidth - frame.left() - frame.right(),
+                 window::kWindowHeight - frame.top() - frame.bottom());
+}
+
+void MainWindow::centre()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - window::kWindowWidth) / 2,
+         area.y() + (area.height() - window::kWindowHeight) / 2);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The window manager's frame is known once it has taken the window in:
+    // from then on the outer size is the described one.
+    if (fitted_to_frame_ || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    fitted_to_frame_ = true;
+    if (frame != kAssumedFrame) {
+        fit_outer_size(frame);
+        centre();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!destroyed_) {
+        destroyed_ = true;
+        if (destroying_ && host_)
+            destroying_(*host_);
+    }
+    event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc does not close the window and Enter does not move the focus.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,110 @@
+// Start and close of the program with the settings file beside it, on the
+// real X display; and the shipped program itself, started as a user starts it.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <filesystem>
+
+#include "app/settings.hpp"
+#include "host/charset.hpp"
+#include "support/qt_app_fixture.hpp"
+
+namespace {
+
+using Lifecycle = AppFixture;
+
+std::vector<std::string_view> setting_boxes()
+{
+    std::vector<std::string_view> boxes;
+    for (const SettingKey& key : kSettingKeys)
+        boxes.push_back(key.box);
+    return boxes;
+}
+
+}  // namespace
+
+TEST_F(Lifecycle, FirstStartShowsEmptyBoxesAndClosingCreatesTheFileWithTheCodeAlone)
+{
+    start();
+    for (std::string_view box : setting_boxes())
+        EXPECT_EQ(content(box), "") << box;
+    EXPECT_FALSE(settings_file_exists()) << "nothing is written before the window closes";
+
+    close();
+    EXPECT_EQ(settings_file(), gbk("[配置]\r\n优惠代码=\r\n"));
+}
+
+TEST_F(Lifecycle, BoxesShowWhatTheFileHoldsWithoutBlanksAndQuotes)
+{
+    write_settings(gbk("; written by hand\r\n[配置]\r\n优惠代码=  ab12  \r\n邮箱=\"me@example.com\"\r\n"
+                       "\r\n[日志助手配置]\r\n老数据1='旧词'\r\n无等号的行\r\n新数据1=\r\n"));
+    start();
+    EXPECT_EQ(content("优惠代码"), "ab12");
+    EXPECT_EQ(content("邮箱"), "me@example.com");
+    EXPECT_EQ(content("老数据1"), gbk("旧词"));
+    for (std::string_view box : {"金额", "说明", "新数据1", "老数据2", "我的版权"})
+        EXPECT_EQ(content(box), "") << box;
+}
+
+TEST_F(Lifecycle, TypedPromotionCodeIsKeptByClosingAndUnsavedFieldsAreNot)
+{
+    write_settings(gbk("[配置]\r\n优惠代码=old\r\n金额=9\r\n"));
+    start();
+    set_content("优惠代码", "");
+    type_text("优惠代码", "new1");
+    set_content("金额", "100");
+    restart();
+    EXPECT_EQ(content("优惠代码"), "new1");
+    EXPECT_EQ(content("金额"), "9");
+
+    set_content("优惠代码", "");
+    restart();
+    EXPECT_EQ(content("优惠代码"), "");
+    EXPECT_NE(settings_file().find(gbk("优惠代码=\r\n")), std::string::npos);
+}
+
+TEST_F(Lifecycle, AFooterTypedOverSeveralLinesComesBackWhole)
+{
+    start();
+    type_text("我的版权", "——小美");
+    set_content("我的版权", content("我的版权") + gbk("\r\n微信: xm"));
+    click("按钮36");
+    restart();
+    EXPECT_EQ(content("我的版权"), gbk("——小美\r\n微信: xm"));
+}
+
+// The shipped program: started with no arguments from another folder, it
+// works in its own folder, keeps 配置.ini there and ends with status 0 when
+// its window is closed.
+TEST(ShippedProgram, RunsInItsOwnFolderAndEndsWithStatusZero)
+{
+    TempDir folder;
+    const std::string program = folder.file("toolbox");
+    std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    folder.write_file("配置.ini", gbk("[配置]\r\n优惠代码=kept\r\n"));
+
+    QProcess toolbox;
+    toolbox.setWorkingDirectory(QStringLiteral("/"));
+    toolbox.start(QString::fromStdString(program), {});
+    ASSERT_TRUE(toolbox.waitForStarted());
+
+    // Its window appears, then the window manager's close asks it to end.
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(toolbox.processId())});
+    ASSERT_TRUE(search.waitForFinished(60000));
+    const QString window = QString::fromUtf8(search.readAllStandardOutput()).split('\n').first();
+    ASSERT_FALSE(window.isEmpty());
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                       QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                       QStringLiteral("alt+F4")});
+
+    ASSERT_TRUE(toolbox.waitForFinished(30000));
+    EXPECT_EQ(toolbox.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(toolbox.exitCode(), 0);
+    EXPECT_EQ(folder.read_file("配置.ini"), gbk("[配置]\r\n优惠代码=kept\r\n"));
+    EXPECT_FALSE(std::filesystem::exists("/配置.ini"));
+}

@@ -1,0 +1,140 @@
+// The settings file beside the program: which box each key fills at start,
+// what the window's close writes, and how a footer with line breaks is kept.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "app/lifecycle.hpp"
+#include "app/settings.hpp"
+#include "host/charset.hpp"
+#include "support/recording_host.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+// The release page names the program's own version: the update check stays
+// quiet and these tests see the settings alone.
+class OfflineHost : public RecordingHost {
+public:
+    using RecordingHost::RecordingHost;
+    Bytes http_get(const Text&) override
+    {
+        const std::string page = "<title>Talvano工具箱1.9~</title>";
+        return Bytes(page.begin(), page.end());
+    }
+};
+
+class Settings : public ::testing::Test {
+protected:
+    Settings() : host(folder.path()) { host.control("标签0当前版").content = "1.9"; }
+
+    void write_file(std::string_view utf8) { folder.write_file("配置.ini", gbk(utf8)); }
+    std::string file() const { return folder.read_file("配置.ini"); }
+
+    TempDir folder;
+    OfflineHost host;
+};
+
+}  // namespace
+
+TEST_F(Settings, PathIsTheProgramFolderAndTheFileName)
+{
+    EXPECT_EQ(SettingsPath(host), folder.path() + "/配置.ini");
+}
+
+TEST_F(Settings, CreationFillsEveryBoxFromItsKeyAndEmptiesTheMissingOnes)
+{
+    for (const SettingKey& key : kSettingKeys)
+        host.control(key.box).content = "design content";
+    write_file("[配置]\r\n优惠代码=abc\r\n金额= \"1.50\" \r\n"
+               "[日志助手配置]\r\n老数据2='旧'\r\n新数据3=新的  说明\r\n日志版权信息=脚注\r\n");
+
+    OnWindowCreated(host);
+
+    const std::map<std::string_view, Text> expected{
+        {"优惠代码", "abc"},        {"邮箱", ""},          {"金额", "1.50"},
+        {"说明", ""},               {"老数据1", ""},       {"老数据2", gbk("旧")},
+        {"老数据3", ""},            {"新数据1", ""},       {"新数据2", ""},
+        {"新数据3", gbk("新的  说明")}, {"我的版权", gbk("脚注")},
+    };
+    for (const auto& [box, value] : expected)
+        EXPECT_EQ(host.control(box).content, value) << box;
+}
+
+TEST_F(Settings, ClosingWritesOnlyThePromotionCode)
+{
+    host.control("优惠代码").content = "code 1";
+    host.control("邮箱").content = "unsaved@example.com";
+
+    OnWindowDestroying(host);
+    EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=code 1\r\n"));
+
+    host.control("优惠代码").content = "";
+    OnWindowDestroying(host);
+    EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=\r\n")) << "an emptied code keeps its key";
+}
+
+TEST_F(Settings, SavedGroupsAreWrittenInTheirOrderIntoTheirSections)
+{
+    int n = 0;
+    for (const SettingKey& key : kSettingKeys)
+        host.control(key.box).content = "v" + std::to_string(++n);
+    save_settings(host, kPromotionCodeSetting);
+    save_settings(host, kJournalSettings);
+    save_settings(host, kPaymentSettings);
+
+    EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=v1\r\n邮箱=v2\r\n金额=v3\r\n说明=v4\r\n"
+                          "[日志助手配置]\r\n老数据1=v5\r\n老数据2=v6\r\n老数据3=v7\r\n"
+                          "新数据1=v8\r\n新数据2=v9\r\n新数据3=v10\r\n日志版权信息=v11\r\n"));
+}
+
+TEST_F(Settings, AFooterWithLineBreaksComesBackWholeAndLeavesTheOtherKeysAlone)
+{
+    const std::vector<Text> footers{
+        gbk("第一行\r\n第二行\r\n"),
+        gbk("\r\n以换行开头"),
+        "back\\slash\r\nand \\r written out",
+        "\\=looks like the mark",
+        gbk("末尾有空格 \r\n "),
+        gbk("单行的脚注"),
+    };
+    for (const Text& footer : footers) {
+        SCOPED_TRACE(footer);
+        host.control("老数据1").content = "before";
+        host.control("我的版权").content = footer;
+        host.control("新数据3").content = "after";
+        save_settings(host, kJournalSettings);
+        for (const SettingKey& key : kSettingKeys)
+            host.control(key.box).content = "stale";
+
+        OnWindowCreated(host);
+        EXPECT_EQ(host.control("我的版权").content, footer);
+        EXPECT_EQ(host.control("老数据1").content, "before");
+        EXPECT_EQ(host.control("新数据3").content, "after");
+    }
+}
+
+TEST_F(Settings, SingleLineFootersAndOlderFilesUseThePlainFormat)
+{
+    host.control("我的版权").content = gbk("我的 脚注");
+    save_settings(host, kJournalSettings);
+    EXPECT_NE(file().find(gbk("日志版权信息=我的 脚注\r\n")), std::string::npos);
+
+    // A file written before footers could hold line breaks: a backslash in
+    // it is an ordinary character.
+    write_file("[日志助手配置]\r\n日志版权信息=C:\\r\\n 路径\r\n");
+    OnWindowCreated(host);
+    EXPECT_EQ(host.control("我的版权").content, gbk("C:\\r\\n 路径"));
+}
+
+TEST_F(Settings, UnwritableFolderChangesNothingAndReportsNothing)
+{
+    write_file("[配置]\r\n优惠代码=old\r\n");
+    const std::string before = file();
+    const RecordingHost::Control code{"new"};
+    host.control("优惠代码") = code;
+    chmod(folder.path().c_str(), 0555);
+    OnWindowDestroying(host);
+    chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(file(), before);
+    EXPECT_TRUE(host.message_boxes.empty());
+}

@@ -1,0 +1,380 @@
+#include "support/qt_app_fixture.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/maker_places.hpp"
+#include "app/qt_program.hpp"
+#include "host/charset.hpp"
+#include "host/qt_desktop_text.hpp"
+#include "host/qt_host.hpp"
+#include "support/recording_host.hpp"
+#include "window/qt_main_window.hpp"
+
+namespace {
+
+constexpr int kPatienceMs = 5000;
+
+// The release page as the maker publishes it, naming the program's own version.
+constexpr std::string_view kOwnVersionPage =
+    "<html><head><title>Talvano工具箱1.9~下载</title></head><body></body></html>";
+
+// The real host, but the release page comes from where the test says, and
+// the end of the program is an exception the fixture catches.
+class TestHost : public QtHost {
+public:
+    TestHost(MainWindow& window, const Text& directory, std::optional<std::string> redirect)
+        : QtHost(window, directory), redirect_(std::move(redirect))
+    {
+    }
+
+    Bytes http_get(const Text& address) override
+    {
+        if (address != gbk(maker::kReleasePage))
+            return QtHost::http_get(address);
+        if (redirect_)
+            return QtHost::http_get(*redirect_);
+        return Bytes(kOwnVersionPage.begin(), kOwnVersionPage.end());
+    }
+
+    [[noreturn]] void exit_program(int code) override { throw ProgramExit{code}; }
+
+private:
+    std::optional<std::string> redirect_;
+};
+
+std::string read_whole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Runs a short-lived helper program while the application keeps answering
+// the X server (another client may be asking it for the clipboard).
+bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.start(program, arguments);
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < kPatienceMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        process.waitForFinished(5);
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Latin text arrives as key presses; Chinese text arrives as an input
+// method's commit, as it does from a real input method.
+void type_into(QWidget* target, const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const bool ascii = text[start].unicode() < 0x80;
+        qsizetype end = start;
+        while (end < text.size() && (text[end].unicode() < 0x80) == ascii)
+            ++end;
+        const QString run = text.mid(start, end - start);
+        if (ascii) {
+            QTest::keyClicks(target, run);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(run);
+            QCoreApplication::sendEvent(target, &commit);
+        }
+        start = end;
+    }
+}
+
+}  // namespace
+
+AppFixture::AppFixture() : answer_(kAnswerNo)
+{
+    // The stand-in for the desktop's open command logs each argument on a
+    // line of its own, and the argument count of each call.
+    const std::string log = tools_.file("opened.log");
+    const std::string calls = tools_.file("calls.log");
+    tools_.write_file("xdg-open", "#!/bin/sh\n"
+                                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n"
+                                  "printf '%s\\n' \"$#\" >> '" + calls + "'\n");
+    QFile::setPermissions(QString::fromStdString(tools_.file("xdg-open")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const char* path = std::getenv("PATH");
+    saved_path_ = path ? path : "";
+    setenv("PATH", (tools_.path() + ":" + saved_path_).c_str(), 1);
+}
+
+AppFixture::~AppFixture()
+{
+    box_watch_.reset();
+    program_.reset();
+    QCoreApplication::processEvents();
+    setenv("PATH", saved_path_.c_str(), 1);
+}
+
+std::string AppFixture::settings_path() const
+{
+    return folder_.file("配置.ini");
+}
+
+void AppFixture::write_settings(std::string_view bytes)
+{
+    folder_.write_file("配置.ini", bytes);
+}
+
+std::string AppFixture::settings_file() const
+{
+    return folder_.read_file("配置.ini");
+}
+
+bool AppFixture::settings_file_exists() const
+{
+    return folder_.exists("配置.ini");
+}
+
+void AppFixture::redirect_release_page(std::string address)
+{
+    release_redirect_ = std::move(address);
+}
+
+void AppFixture::answer_pending_box()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    boxes_.push_back({from_desktop_text(box->text()), from_desktop_text(box->windowTitle())});
+    const auto button = answer_ == kAnswerYes ? QMessageBox::Yes : QMessageBox::No;
+    if (QAbstractButton* choice = box->button(button))
+        choice->click();
+}
+
+void AppFixture::start()
+{
+    ASSERT_FALSE(program_) << "the program is already running";
+    if (!box_watch_) {
+        box_watch_ = std::make_unique<QTimer>();
+        QObject::connect(box_watch_.get(), &QTimer::timeout, [this] { answer_pending_box(); });
+        box_watch_->start(20);
+    }
+    exit_code_.reset();
+    auto redirect = release_redirect_;
+    program_ = std::make_unique<Program>(
+        folder_.path(), [redirect](MainWindow& window, const Text& directory) {
+            return std::make_unique<TestHost>(window, directory, redirect);
+        });
+    try {
+        program_->start();
+    } catch (const ProgramExit& exit) {
+        exit_code_ = exit.code;
+        program_.reset();
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program_->window()));
+    process_events();
+}
+
+void AppFixture::close()
+{
+    ASSERT_TRUE(program_) << "the program is not running";
+    program_->window().close();
+    process_events();
+    program_.reset();
+    process_events();
+}
+
+void AppFixture::restart()
+{
+    close();
+    start();
+}
+
+MainWindow& AppFixture::window()
+{
+    if (!program_)
+        throw std::logic_error("the program is not running");
+    return program_->window();
+}
+
+QtHost& AppFixture::host()
+{
+    if (!program_)
+        throw std::logic_error("the program is not running");
+    return program_->host();
+}
+
+QWidget* AppFixture::widget(std::string_view name)
+{
+    QWidget* found = window().control(name);
+    EXPECT_NE(found, nullptr) << "no control named " << name;
+    return found;
+}
+
+Text AppFixture::content(std::string_view name)
+{
+    return host().get_content(name);
+}
+
+void AppFixture::set_content(std::string_view name, const Text& text)
+{
+    host().set_content(name, text);
+    process_events();
+}
+
+bool AppFixture::is_seen(std::string_view name)
+{
+    QWidget* found = widget(name);
+    return found && found->isVisible();
+}
+
+bool AppFixture::is_shown_flag(std::string_view name)
+{
+    QWidget* found = widget(name);
+    return found && !found->isHidden();
+}
+
+void AppFixture::select_page(std::string_view caption)
+{
+    window().select_page_of(caption);
+    process_events();
+}
+
+void AppFixture::click(std::string_view name)
+{
+    window().select_page_of(name);
+    process_events();
+    if (QWidget* target = widget(name))
+        QTest::mouseClick(target, Qt::LeftButton);
+    process_events();
+}
+
+void AppFixture::press(std::string_view name)
+{
+    window().select_page_of(name);
+    process_events();
+    if (QWidget* target = widget(name)) {
+        QTest::mousePress(target, Qt::LeftButton);
+        QTest::mouseRelease(target, Qt::LeftButton);
+    }
+    process_events();
+}
+
+void AppFixture::type_text(std::string_view name, std::string_view utf8)
+{
+    window().select_page_of(name);
+    process_events();
+    if (QWidget* target = widget(name)) {
+        target->setFocus(Qt::OtherFocusReason);
+        type_into(target, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    }
+    process_events();
+}
+
+void AppFixture::process_events(int milliseconds)
+{
+    QCoreApplication::processEvents();
+    if (milliseconds > 0)
+        QTest::qWait(milliseconds);
+}
+
+std::string AppFixture::desktop_form(const Text& text)
+{
+    return to_desktop_text(text).toStdString();
+}
+
+std::string AppFixture::read_x_clipboard()
+{
+    QProcess xclip;
+    if (!run_while_serving(xclip, QStringLiteral("xclip"),
+                           {QStringLiteral("-o"), QStringLiteral("-selection"),
+                            QStringLiteral("clipboard")}))
+        return {};
+    return xclip.readAllStandardOutput().toStdString();
+}
+
+::testing::AssertionResult AppFixture::wait_for_x_clipboard(const Text& expected)
+{
+    const std::string wanted = desktop_form(expected);
+    std::string seen;
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        seen = read_x_clipboard();
+        if (seen == wanted)
+            return ::testing::AssertionSuccess();
+        process_events(20);
+    } while (timer.elapsed() < kPatienceMs);
+    return ::testing::AssertionFailure()
+           << "X clipboard holds \"" << seen << "\", expected \"" << wanted << "\"";
+}
+
+void AppFixture::set_x_clipboard(std::string_view bytes, std::string_view target)
+{
+    const std::string input = tools_.write_file("clipboard-input", bytes);
+    QProcess xclip;
+    // xclip keeps serving the selection from a child of its own; no pipe of
+    // ours may stay open in it.
+    xclip.setStandardInputFile(QString::fromStdString(input));
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    QStringList arguments{QStringLiteral("-i"), QStringLiteral("-selection"),
+                          QStringLiteral("clipboard")};
+    if (!target.empty())
+        arguments << QStringLiteral("-t") << QString::fromUtf8(target.data(), target.size());
+    EXPECT_TRUE(run_while_serving(xclip, QStringLiteral("xclip"), arguments));
+    process_events(50);
+}
+
+std::vector<std::string> AppFixture::opened_urls() const
+{
+    return lines_of(read_whole(tools_.file("opened.log")));
+}
+
+std::vector<int> AppFixture::open_calls() const
+{
+    std::vector<int> counts;
+    for (const std::string& line : lines_of(read_whole(tools_.file("calls.log"))))
+        counts.push_back(std::atoi(line.c_str()));
+    return counts;
+}
+
+std::vector<std::string> AppFixture::wait_for_opened_urls(std::size_t count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::string> urls = opened_urls();
+    while (urls.size() < count && timer.elapsed() < kPatienceMs) {
+        process_events(20);
+        urls = opened_urls();
+    }
+    return urls;
+}

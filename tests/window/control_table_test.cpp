@@ -1,0 +1,87 @@
+// The window description as data: well formed, every text representable in
+// GBK, and every handler bound to a control that exists.
+#include <gtest/gtest.h>
+#include <set>
+
+#include "app/handlers.hpp"
+#include "host/charset.hpp"
+#include "update/update_texts.hpp"
+#include "window/control_table.hpp"
+
+using window::ControlEntry;
+using window::Kind;
+
+namespace {
+
+HandlerRegistry all_handlers()
+{
+    HandlerRegistry registry;
+    register_reply_handlers(registry);
+    register_link_handlers(registry);
+    register_journal_handlers(registry);
+    return registry;
+}
+
+}  // namespace
+
+TEST(ControlTable, NamesAreUniqueAndParentsComeFirst)
+{
+    std::set<std::string> seen;
+    for (const ControlEntry& entry : window::control_table()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_TRUE(entry.parent.empty() || seen.count(entry.parent)) << "parent " << entry.parent;
+        EXPECT_TRUE(seen.insert(entry.name).second);
+        EXPECT_EQ(window::find_control(entry.name), &entry);
+    }
+    EXPECT_EQ(window::find_control("no such control"), nullptr);
+}
+
+TEST(ControlTable, EveryConstantTextConvertsToGbkExactly)
+{
+    std::vector<std::string> texts{window::window_caption(),
+                                   std::string(update::kVersionStart),
+                                   std::string(update::kOfferBefore),
+                                   std::string(update::kOfferAfter),
+                                   std::string(update::kOfferCaption)};
+    for (const ControlEntry& entry : window::control_table()) {
+        texts.push_back(entry.name);
+        texts.push_back(entry.caption);
+    }
+    for (const std::string& utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        // A character without a GBK form would come back as '?'.
+        EXPECT_EQ(to_desktop(gbk(utf8)), utf8);
+    }
+}
+
+TEST(ControlTable, EveryButtonHasAHandlerAndEveryHandlerItsControl)
+{
+    const HandlerRegistry handlers = all_handlers();
+    std::size_t bound = 0;
+    for (const ControlEntry& entry : window::control_table()) {
+        SCOPED_TRACE(entry.name);
+        const bool has_handler = handlers.find(entry.name) != nullptr;
+        bound += has_handler;
+        if (entry.kind == Kind::PushButton)
+            EXPECT_TRUE(has_handler);
+        else if (entry.name == "标签4" || entry.name == "超级链接框15")
+            EXPECT_TRUE(has_handler) << "pressing it runs a handler";
+        else
+            EXPECT_FALSE(has_handler);
+    }
+    EXPECT_EQ(bound, handlers.size()) << "a handler is bound to a name the window lacks";
+}
+
+TEST(ControlTable, HyperlinksHoldAddressesAndOnlyTheForgottenPasswordLinkHasNone)
+{
+    for (const ControlEntry& entry : window::control_table()) {
+        if (entry.kind != Kind::Hyperlink)
+            continue;
+        SCOPED_TRACE(entry.name);
+        if (entry.name == "超级链接框15")
+            EXPECT_EQ(entry.address, "");
+        else
+            EXPECT_TRUE(entry.address.starts_with("http://") ||
+                        entry.address.starts_with("https://"));
+    }
+}
