@@ -13,10 +13,13 @@ void replace_phrases(HostServices& host)
     Text text;
     for (const PhrasePair& pair : kPhrasePairs) {
         // Read the box afresh for every pair, so each works on the last result.
-        text = replace_substring(host.get_content(kTextBox), host.get_content(pair.old_box),
+        const Text box = host.get_content(kTextBox);
+        text = replace_substring(box, host.get_content(pair.old_box),
                                  host.get_content(pair.new_box), 1, kReplacementsPerPress,
                                  /*case_sensitive=*/false);
-        host.set_content(kTextBox, text);
+        // Writing back an unchanged text would only cost a relayout of the box.
+        if (text != box)
+            host.set_content(kTextBox, text);
     }
     host.set_content(kTextBox, join_texts({text, host.get_content(kFooterBox)}));
 }
