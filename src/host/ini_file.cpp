@@ -32,7 +32,8 @@ std::string_view trim(std::string_view s)
 }
 
 // Latin letters compared without case; the second byte of a double-byte
-// character is taken as it is, so two different characters never match.
+// character is taken as it is, so two different characters never match. A
+// name may end in the first half of a character, which matches only itself.
 bool names_equal(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -41,7 +42,7 @@ bool names_equal(std::string_view a, std::string_view b)
         auto x = static_cast<unsigned char>(a[i]);
         auto y = static_cast<unsigned char>(b[i]);
         if (x >= 0x80) {
-            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1])
+            if (x != y || (i + 1 < a.size() && a[i + 1] != b[i + 1]))
                 return false;
             ++i;
             continue;

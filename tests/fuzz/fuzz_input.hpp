@@ -17,7 +17,9 @@ public:
     // A text of at most max_length bytes, its length taken from the input.
     Text text(std::size_t max_length)
     {
-        std::size_t n = std::min<std::size_t>(byte() % (max_length + 1), size_ - at_);
+        // The length byte is taken first: at_ moves past it.
+        const std::size_t wanted = byte() % (max_length + 1);
+        const std::size_t n = std::min(wanted, size_ - at_);
         Text t(reinterpret_cast<const char*>(data_ + at_), n);
         at_ += n;
         return t;

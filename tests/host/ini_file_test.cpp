@@ -153,6 +153,17 @@ TEST_F(IniFile, ValuesRoundTrip)
         << "one line for the key, never injected lines";
 }
 
+TEST_F(IniFile, NamesEndingInHalfACharacterAreFoundAgain)
+{
+    // A hand-edited name may end in the lead byte of a double-byte character.
+    const Text s = "s\xD6", k = "k\xB0";
+    ASSERT_TRUE(ini_write(path, s, k, "1"));
+    ASSERT_TRUE(ini_write(path, s, k, "2"));
+    EXPECT_EQ(read(s, k), "2");
+    EXPECT_EQ(read(s, "k\xB1"), "") << "another lead byte is another name";
+    EXPECT_EQ(contents(), "[s\xD6]\r\nk\xB0=2\r\n") << "replaced, not added again";
+}
+
 TEST_F(IniFile, EmptyValueKeepsTheKey)
 {
     ASSERT_TRUE(ini_write(path, "s", "k", "v"));
