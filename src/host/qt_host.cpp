@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QUrl>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "host/charset.hpp"
+#include "host/detached_launch.hpp"
 #include "host/qt_desktop_text.hpp"
 #include "window/qt_controls.hpp"
 #include "window/qt_main_window.hpp"
@@ -68,9 +68,8 @@ void QtHost::open_url(const Text& address)
 {
     if (address.empty())
         return;
-    // One argument, no shell: the address cannot be taken for an option or a command.
-    QProcess::startDetached(QStringLiteral("xdg-open"),
-                            {QString::fromStdString(to_desktop(address))});
+    // One argument, no shell: the address cannot be taken for a command.
+    launch_detached("xdg-open", {to_desktop(address)});
 }
 
 int QtHost::message_box(const Text& text, int buttons, const Text& caption)

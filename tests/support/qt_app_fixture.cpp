@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <linux/close_range.h>
+#include <unistd.h>
 #include <sstream>
 
 #include "app/maker_places.hpp"
@@ -79,6 +81,10 @@ std::vector<std::string> lines_of(const std::string& text)
 // the X server (another client may be asking it for the clipboard).
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments)
 {
+    // xclip stays behind to serve what it put on the clipboard: it must not
+    // keep this process's other descriptors open (the web engine's helpers
+    // would wait on them after the test has ended).
+    process.setChildProcessModifier([] { close_range(3, ~0U, CLOSE_RANGE_CLOEXEC); });
     process.start(program, arguments);
     QElapsedTimer timer;
     timer.start();
