@@ -10,6 +10,8 @@
 
 namespace {
 
+// iconv_open's failure value, as iconv.h defines it.
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // Opening a converter costs more than most conversions, and the constant

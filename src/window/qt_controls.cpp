@@ -227,14 +227,14 @@ void apply_style(QWidget* widget, const ControlEntry& entry)
 
 }  // namespace
 
-QWidget* make_control(const ControlEntry& entry, QWidget* parent)
+QWidget& make_control(const ControlEntry& entry, QWidget* parent)
 {
     QWidget* widget = make_widget(entry.kind, parent);
     widget->setObjectName(QString::fromStdString(entry.name));
     apply_style(widget, entry);
     if (!entry.caption.empty())
         set_control_text(widget, to_desktop_text(gbk(entry.caption)));
-    return widget;
+    return *widget;
 }
 
 QString control_text(const QWidget* control)

@@ -78,7 +78,7 @@ private:
 
 // The widget for an entry, child of parent, named after the control, with its
 // caption or initial content, font and colour; not yet placed.
-QWidget* make_control(const window::ControlEntry& entry, QWidget* parent);
+QWidget& make_control(const window::ControlEntry& entry, QWidget* parent);
 
 // Caption or content of a control as the desktop sees it (LF line breaks):
 // the text of an edit box, the caption of a label, button or frame.

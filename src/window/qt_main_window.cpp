@@ -60,7 +60,7 @@ void MainWindow::build()
     std::optional<QPoint> page_offset;
     for (const window::ControlEntry& entry : window::control_table()) {
         QWidget* parent = entry.parent.empty() ? this : controls_.at(entry.parent);
-        QWidget* widget = make_control(entry, parent);
+        QWidget* widget = &make_control(entry, parent);
         controls_.emplace(entry.name, widget);
 
         if (entry.kind == Kind::TabControl)
@@ -72,7 +72,8 @@ void MainWindow::build()
 
         // Page children are measured from the tab control's outer corner.
         QPoint offset(0, 0);
-        if (tabs_ && tabs_->indexOf(parent) >= 0) {
+        const window::ControlEntry* parent_entry = window::find_control(entry.parent);
+        if (parent_entry && parent_entry->kind == Kind::TabPage) {
             if (!page_offset)
                 page_offset = tabs_->page_offset();
             offset = *page_offset;

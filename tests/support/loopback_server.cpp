@@ -53,12 +53,12 @@ LoopbackReply LoopbackReply::status_page(int status, std::string reason, std::st
     return reply;
 }
 
-LoopbackReply LoopbackReply::redirect(std::string location, int status)
+LoopbackReply LoopbackReply::redirect(std::string_view location, int status)
 {
     LoopbackReply reply;
     reply.status = status;
     reply.reason = "Found";
-    reply.headers.push_back("Location: " + location);
+    reply.headers.push_back("Location: " + std::string(location));
     reply.body = "moved";
     return reply;
 }

@@ -26,7 +26,7 @@ struct LoopbackReply {
 
     static LoopbackReply ok(std::string body);
     static LoopbackReply status_page(int status, std::string reason, std::string body);
-    static LoopbackReply redirect(std::string location, int status = 302);
+    static LoopbackReply redirect(std::string_view location, int status = 302);
 };
 
 class LoopbackServer {

@@ -38,7 +38,7 @@ std::string TempDir::file(std::string_view name) const
 
 std::string TempDir::write_file(std::string_view name, std::string_view bytes) const
 {
-    const std::string full = file(name);
+    std::string full = file(name);
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
