@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# install_check.sh BUILD_DIR: installs the built program into an empty prefix,
+# checks what lands where, then starts the installed program through its link
+# in bin/ and closes it: its settings file must appear beside the real
+# executable, not beside the link and not in the working folder.
+set -euo pipefail
+build="$1"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+link="$prefix/bin/toolbox"
+program="$(readlink -f "$link")"
+folder="$(dirname "$program")"
+fail() { echo "install check: $*" >&2; exit 1; }
+[ -L "$link" ] || fail "bin/toolbox is not a link"
+[ -x "$program" ] || fail "the link does not lead to the program ($program)"
+case "$folder" in "$prefix"/lib*/toolbox) ;; *) fail "program folder is $folder" ;; esac
+[ -f "$prefix/share/applications/toolbox.desktop" ] || fail "no desktop entry"
+grep -q '^Exec=toolbox$' "$prefix/share/applications/toolbox.desktop" || fail "desktop entry Exec"
+[ -f "$prefix/share/icons/hicolor/128x128/apps/toolbox.png" ] || fail "no icon"
+
+cd "$prefix"
+"$link" &
+pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+[ -n "$window" ] || fail "no window"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+# GBK bytes of "[配置]" CR LF "优惠代码=" CR LF.
+expected=$(printf '[\xc5\xe4\xd6\xc3]\r\n\xd3\xc5\xbb\xdd\xb4\xfa\xc2\xeb=\r\n' | od -An -tx1)
+[ -f "$folder/配置.ini" ] || fail "no settings file beside the program"
+[ "$(od -An -tx1 "$folder/配置.ini")" = "$expected" ] || fail "settings file content"
+[ ! -e "$prefix/bin/配置.ini" ] && [ ! -e "$prefix/配置.ini" ] || fail "settings file in the wrong place"
+echo "install check: program, desktop entry, icon and settings file in place"
