@@ -6,24 +6,19 @@
 // handlers only), so nothing is fetched at start.
 #include <QApplication>
 #include <QClipboard>
-#include <QMouseEvent>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/handlers.hpp"
-#include "app/qt_program.hpp"
 #include "host/charset.hpp"
 #include "host/qt_desktop_text.hpp"
-#include "host/qt_host.hpp"
 #include "replies/reply_texts.hpp"
-#include "window/qt_main_window.hpp"
+#include "support/qt_bench_window.hpp"
 
 namespace {
 
@@ -34,41 +29,15 @@ struct Press {
     QString copied;  // what the clipboard holds afterwards, as the desktop sees it
 };
 
-struct Window {
-    HandlerRegistry handlers;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QtHost> host;
-};
-
-// Built on first use, released before the application ends.
-std::unique_ptr<Window> the_window;
-
-Window& shown_window()
+BenchWindow& shown_window()
 {
-    if (!the_window) {
-        the_window = std::make_unique<Window>();
-        Window& w = *the_window;
-        register_reply_handlers(w.handlers);
-        w.window = std::make_unique<MainWindow>(w.handlers);
-        w.host = std::make_unique<QtHost>(*w.window, Text("/tmp"));
-        w.window->bind(*w.host);
-        w.window->show_centred();
-        w.window->select_page_of("销售话术");
+    static BenchWindow& w = [] () -> BenchWindow& {
+        BenchWindow& built = bench_window(register_reply_handlers);
+        built.window.select_page_of("销售话术");
         QApplication::processEvents();
-    }
-    return *the_window;
-}
-
-void click(QWidget* button)
-{
-    const QPointF at(button->width() / 2.0, button->height() / 2.0);
-    const QPointF global = button->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(button, &press);
-    QApplication::sendEvent(button, &release);
+        return built;
+    }();
+    return w;
 }
 
 double median(std::vector<double> samples)
@@ -107,14 +76,14 @@ void run_clicks(benchmark::State& state, const std::vector<Press>& presses)
 
 std::vector<Press> presses_for(std::string_view only = {})
 {
-    Window& w = shown_window();
+    BenchWindow& w = shown_window();
     std::vector<Press> presses;
     for (std::span<const ReplyEntry> set : reply_sets())
         for (const ReplyEntry& e : set) {
             if (e.action == ReplyAction::Notice || (!only.empty() && e.control != only))
                 continue;
             const auto copied = e.action == ReplyAction::NoticeThenCopy ? e.copied : e.text;
-            presses.push_back({w.window->control(e.control), to_desktop_text(gbk(copied))});
+            presses.push_back({w.window.control(e.control), to_desktop_text(gbk(copied))});
         }
     return presses;
 }
@@ -136,17 +105,5 @@ BENCHMARK(BM_ClickLongestReplyToClipboard)->UseManualTime()->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    prepare_application();
-    int qt_argc = 1;
-    char name[] = "qt_reply_bench";
-    char* qt_argv[] = {name, nullptr};
-    QApplication application(qt_argc, qt_argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (the_window) {
-        the_window->window.reset();  // the window refers to the host
-        the_window.reset();
-    }
-    return 0;
+    return run_qt_benchmarks(argc, argv);
 }
