@@ -3,6 +3,7 @@
 #include "app/settings.hpp"
 #include "host/charset.hpp"
 #include "links/link_texts.hpp"
+#include "links/percent_escape.hpp"
 #include "links/places.hpp"
 
 namespace links {
@@ -18,14 +19,10 @@ constexpr ControlName kOpenLabel = "标签4";
 
 Text PercentEncodeBytes(const Text& text)
 {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     Text encoded;
     encoded.reserve(text.size() * 3);
-    for (unsigned char byte : text) {
-        encoded += '%';
-        encoded += kHexDigits[byte >> 4];
-        encoded += kHexDigits[byte & 0x0F];
-    }
+    for (unsigned char byte : text)
+        append_percent_escape(encoded, byte);
     return encoded;
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/charset.hpp"
 #include "links/link_texts.hpp"
+#include "links/percent_escape.hpp"
 #include "links/places.hpp"
 #include "replies/show_reply.hpp"
 
@@ -26,7 +27,6 @@ bool is_unreserved(unsigned char byte)
 
 Text QrRequestAddress(const Text& text)
 {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     const std::string utf8 = to_desktop(text);
     Text address;
     address.reserve(QrRequestScheme.size() + QrServiceHost.size() + QrRequestPath.size() +
@@ -35,13 +35,10 @@ Text QrRequestAddress(const Text& text)
     address += QrServiceHost;
     address += QrRequestPath;
     for (unsigned char byte : utf8) {
-        if (is_unreserved(byte)) {
+        if (is_unreserved(byte))
             address += static_cast<char>(byte);
-        } else {
-            address += '%';
-            address += kHexDigits[byte >> 4];
-            address += kHexDigits[byte & 0x0F];
-        }
+        else
+            append_percent_escape(address, byte);
     }
     return address;
 }
