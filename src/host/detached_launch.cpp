@@ -20,8 +20,9 @@ std::string find_on_path(const std::string& program)
         std::size_t end = folders.find(':', start);
         if (end == std::string::npos)
             end = folders.size();
-        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        const std::string candidate = folder + "/" + program;
+        std::string candidate = end > start ? folders.substr(start, end - start) : ".";
+        candidate += '/';
+        candidate += program;
         if (access(candidate.c_str(), X_OK) == 0)
             return candidate;
         start = end + 1;

@@ -130,8 +130,7 @@ TEST_F(Settings, UnwritableFolderChangesNothingAndReportsNothing)
 {
     write_file("[配置]\r\n优惠代码=old\r\n");
     const std::string before = file();
-    const RecordingHost::Control code{"new"};
-    host.control("优惠代码") = code;
+    host.control("优惠代码").content = "new";
     chmod(folder.path().c_str(), 0555);
     OnWindowDestroying(host);
     chmod(folder.path().c_str(), 0755);

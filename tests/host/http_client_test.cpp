@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/resource.h>
 
 #include "host/http_client.hpp"
 #include "support/loopback_server.hpp"
@@ -119,6 +120,24 @@ TEST(HttpGet, BodiesPastTheCapGiveNothing)
     EXPECT_TRUE(http_get(server.url("/over"), limits).empty()) << "announced too long";
     EXPECT_TRUE(http_get(server.url("/unannounced"), limits).empty()) << "too long, unannounced";
     EXPECT_EQ(http_get(server.url("/exact"), limits).size(), 1u << 20) << "exactly the cap";
+}
+
+TEST(HttpGet, AHundredMegabytePageUnderTheProgramsLimitsKeepsMemoryBounded)
+{
+    // Announced as 100 MB and served without end: the program's own limits
+    // stop reading at the cap, and the peak memory grows by little more.
+    LoopbackReply huge;
+    huge.endless = true;
+    huge.content_length = false;
+    huge.headers = {"Content-Length: 104857600"};
+    LoopbackServer server(huge);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_TRUE(http_get(server.url("/")).empty());
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long grown_mib = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    EXPECT_LT(grown_mib, 64) << "peak memory grew by " << grown_mib << " MiB";
 }
 
 TEST(HttpGet, RequestsThatCannotBeMadeGiveNothing)

@@ -27,6 +27,12 @@ struct RewriteCase {
     int presses = 1;
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const RewriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::string repeated(const std::string& piece, int times)
 {
     std::string out;

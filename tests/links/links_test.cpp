@@ -70,9 +70,11 @@ TEST(LinkHandlers, EveryLinkControlIsRegisteredAndNoPlainHyperlink)
         EXPECT_NE(registry().find(control), nullptr) << control;
     EXPECT_EQ(registry().size(), std::size(controls));
     // Hyperlinks open their own address; only 超级链接框15 has a handler.
-    for (const links::HyperlinkPlace& place : links::HyperlinkPlaces)
-        if (place.control != "超级链接框15")
+    for (const links::HyperlinkPlace& place : links::HyperlinkPlaces) {
+        if (place.control != "超级链接框15") {
             EXPECT_EQ(registry().find(place.control), nullptr) << place.control;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- payment
@@ -494,8 +496,10 @@ TEST(LinkTexts, EveryTextIsExactGbkWithCrLfOnly)
         const Text text = links::join_pieces(pieces);
         // A character without a GBK form would come back as '?'.
         EXPECT_EQ(to_desktop(text), utf8);
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n')
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
                 EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << utf8;
+            }
+        }
     }
 }

@@ -28,6 +28,11 @@ struct BetweenCase {
     std::string expected;
 };
 
+void PrintTo(const BetweenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TextBetween : public testing::TestWithParam<BetweenCase> {};
 
 TEST_P(TextBetween, GivesThePartBetweenTheMarkers)
@@ -117,6 +122,11 @@ struct PageCase {
     LoopbackReply reply;
     std::optional<std::string> offered;
 };
+
+void PrintTo(const PageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReleasePage : public UpdateCheck, public testing::WithParamInterface<PageCase> {};
 

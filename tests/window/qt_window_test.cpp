@@ -102,8 +102,9 @@ TEST_F(Window, FontsColoursWrappingAndScrollBars)
         EXPECT_EQ(widget(red)->palette().color(QPalette::WindowText), QColor(Qt::red)) << red;
     for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
-        if (auto* label = qobject_cast<QLabel*>(widget(entry.name)))
+        if (auto* label = qobject_cast<QLabel*>(widget(entry.name))) {
             EXPECT_EQ(label->wordWrap(), entry.style.word_wrap);
+        }
         if (auto* box = qobject_cast<QPlainTextEdit*>(widget(entry.name))) {
             EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -172,9 +173,11 @@ TEST_F(Window, FramesOfEveryPageShowTheirControlsWhenTheirPageIsSelected)
         SCOPED_TRACE(std::string(frame));
         select_page(frame);
         EXPECT_TRUE(is_seen(frame));
-        for (const ControlEntry& entry : window::control_table())
-            if (entry.parent == frame)
+        for (const ControlEntry& entry : window::control_table()) {
+            if (entry.parent == frame) {
                 EXPECT_TRUE(is_seen(entry.name)) << entry.name;
+            }
+        }
     }
 }
 
