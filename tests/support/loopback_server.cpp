@@ -153,6 +153,25 @@ void LoopbackServer::run()
     }
 }
 
+LoopbackServer::Received LoopbackServer::receive(int connection, std::string& into) const
+{
+    while (true) {
+        pollfd fds[2] = {{connection, POLLIN, 0}, {stop_read_, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            return Received::Stopped;
+        if (fds[1].revents)
+            return Received::Stopped;
+        char buffer[4096];
+        const ssize_t n = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return Received::Closed;
+        into.append(buffer, static_cast<std::size_t>(n));
+        return Received::Data;
+    }
+}
+
 bool LoopbackServer::pause_ms(int ms) const
 {
     pollfd fd{stop_read_, POLLIN, 0};
@@ -185,18 +204,11 @@ void LoopbackServer::serve(int connection)
     // The request head: up to the blank line, or whatever came before the client went.
     std::string request;
     while (request.find("\r\n\r\n") == std::string::npos) {
-        pollfd fds[2] = {{connection, POLLIN, 0}, {stop_read_, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+        const Received received = receive(connection, request);
+        if (received == Received::Stopped)
             return;
-        if (fds[1].revents)
-            return;
-        char buffer[4096];
-        const ssize_t n = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
+        if (received == Received::Closed)
             break;
-        request.append(buffer, static_cast<std::size_t>(n));
     }
     {
         std::lock_guard lock(mutex_);
@@ -213,17 +225,10 @@ void LoopbackServer::serve(int connection)
 
     if (reply.never_answer) {
         // Silent until the client gives up or the server stops.
-        while (true) {
-            pollfd fds[2] = {{connection, POLLIN, 0}, {stop_read_, POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0 && errno != EINTR)
-                return;
-            if (fds[1].revents)
-                return;
-            char buffer[4096];
-            const ssize_t n = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
-                return;
-        }
+        std::string ignored;
+        while (receive(connection, ignored) == Received::Data)
+            ignored.clear();
+        return;
     }
 
     std::string head = "HTTP/1.0 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";

@@ -59,6 +59,10 @@ private:
     void run();
     void serve(int connection);
     LoopbackReply reply_for(const std::string& target) const;
+    // The client's next bytes, appended to `into`, once they arrive: Closed
+    // when the client has gone, Stopped when the server stops meanwhile.
+    enum class Received { Data, Closed, Stopped };
+    Received receive(int connection, std::string& into) const;
     bool send_all(int connection, std::string_view data) const;
     bool pause_ms(int ms) const;  // false when stopped meanwhile
 
