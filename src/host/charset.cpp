@@ -144,30 +144,42 @@ std::size_t utf8_sequence_length(const unsigned char* p, std::size_t n)
     return len;
 }
 
+// The input converted piece by piece: each part that does not convert (a
+// character the target lacks, bytes that form no character) becomes
+// `replacement`, skipping `bad_length(at)` bytes, and the rest carries on.
+template <typename BadLength>
+std::string convert_leniently(std::string_view input, const char* from, const char* to,
+                              std::string_view replacement, BadLength bad_length)
+{
+    std::string out;
+    if (input.empty())
+        return out;
+    iconv_t cd = converter(from, to);
+    if (cd == kNoConverter)
+        return out;
+    out.reserve(input.size() + input.size() / 2);
+    std::size_t at = 0;
+    while (at < input.size()) {
+        const auto [used, error] = feed(cd, input.data() + at, input.size() - at, out);
+        at += used;
+        if (error == 0)
+            break;
+        out += replacement;
+        at += bad_length(at);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
 // UTF-8 into a double-byte set: a character the set lacks, or a byte that is
 // not UTF-8, becomes '?'.
 Text from_utf8(std::string_view utf8, const char* to)
 {
-    Text out;
-    if (utf8.empty())
-        return out;
-    iconv_t cd = converter("UTF-8", to);
-    if (cd == kNoConverter)
-        return out;
-    out.reserve(utf8.size());
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const auto [used, error] = feed(cd, utf8.data() + at, utf8.size() - at, out);
-        at += used;
-        if (error == 0)
-            break;
+    return convert_leniently(utf8, "UTF-8", to, "?", [&](std::size_t at) -> std::size_t {
         const std::size_t len = utf8_sequence_length(
             reinterpret_cast<const unsigned char*>(utf8.data()) + at, utf8.size() - at);
-        out += '?';
-        at += len > 0 ? len : 1;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    return out;
+        return len > 0 ? len : 1;
+    });
 }
 
 }  // namespace
@@ -203,22 +215,7 @@ Text from_desktop(std::string_view utf8)
 
 std::string to_desktop(const Text& text)
 {
-    std::string out;
-    if (text.empty())
-        return out;
-    iconv_t cd = converter("GB18030", "UTF-8");
-    if (cd == kNoConverter)
-        return out;
-    out.reserve(text.size() + text.size() / 2);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto [used, error] = feed(cd, text.data() + at, text.size() - at, out);
-        at += used;
-        if (error == 0)
-            break;
-        out += "\xEF\xBF\xBD";  // U+FFFD for the one byte that starts no character
-        ++at;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    return out;
+    // U+FFFD for each byte that starts no character.
+    return convert_leniently(text, "GB18030", "UTF-8", "\xEF\xBF\xBD",
+                             [](std::size_t) -> std::size_t { return 1; });
 }
