@@ -31,8 +31,13 @@ install_packages() {
 build() {
     local dir="$1"; shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
+        # A compiler cache, where one is installed, serves every checkout of
+        # the tree alike (paths are taken relative to the checkout).
+        local launcher=()
+        command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        cmake -S "$ROOT" -B "$dir" "${launcher[@]}" "$@" >/dev/null
     fi
+    export CCACHE_BASEDIR="$ROOT"
     cmake --build "$dir" --parallel "$(nproc)" "${TARGETS[@]/#/--target=}"
 }
 
