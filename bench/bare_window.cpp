@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/qt_program.hpp"
+#include "platform/qt_program.hpp"
 
 int main()
 {

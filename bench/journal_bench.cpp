@@ -9,8 +9,9 @@
 
 #include "host/charset.hpp"
 #include "journal/journal.hpp"
-#include "journal/journal_texts.hpp"
+#include "journal/journal_phrases.hpp"
 #include "support/recording_host.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -55,7 +56,7 @@ RecordingHost prepared_host()
         host.control(journal::kPhrasePairs[i].old_box).content = gbk(kPairs[i].old_phrase);
         host.control(journal::kPhrasePairs[i].new_box).content = gbk(kPairs[i].new_phrase);
     }
-    host.control(journal::kFooterBox).content = gbk("\r\n——小美的微商小店");
+    host.control(control::我的版权).content = gbk("\r\n——小美的微商小店");
     return host;
 }
 
@@ -64,11 +65,11 @@ void BM_ReplacePress5MB(benchmark::State& state)
     RecordingHost host = prepared_host();
     for (auto _ : state) {
         state.PauseTiming();
-        host.control(journal::kTextBox).content = journal_gbk();
+        host.control(control::编辑框0).content = journal_gbk();
         host.calls.clear();
         state.ResumeTiming();
         journal::replace_phrases(host);
-        benchmark::DoNotOptimize(host.control(journal::kTextBox).content.data());
+        benchmark::DoNotOptimize(host.control(control::编辑框0).content.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(journal_gbk().size()));
 }
@@ -119,7 +120,7 @@ void BM_PasteCrossing5MB(benchmark::State& state)
     for (auto _ : state) {
         host.clipboard = from_desktop(clipboard);
         journal::paste_text(host);
-        benchmark::DoNotOptimize(host.control(journal::kTextBox).content.data());
+        benchmark::DoNotOptimize(host.control(control::编辑框0).content.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(clipboard.size()));
 }

@@ -11,10 +11,11 @@
 #include <chrono>
 #include <functional>
 
-#include "app/handlers.hpp"
+#include "journal/journal.hpp"
 #include "host/charset.hpp"
-#include "host/qt_desktop_text.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "support/qt_bench_window.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -22,12 +23,12 @@ BenchWindow& shown_window()
 {
     static BenchWindow& w = [] () -> BenchWindow& {
         BenchWindow& built = bench_window(register_journal_handlers);
-        built.host.set_content("老数据1", gbk("微商"));
-        built.host.set_content("新数据1", gbk("小店"));
-        built.host.set_content("老数据2", "QQ");
-        built.host.set_content("新数据2", gbk("微信"));
-        built.host.set_content("老数据3", gbk("不存在的词"));
-        built.host.set_content("我的版权", gbk("\r\n——我的小店"));
+        built.host.set_content(control::老数据1, gbk("微商"));
+        built.host.set_content(control::新数据1, gbk("小店"));
+        built.host.set_content(control::老数据2, "QQ");
+        built.host.set_content(control::新数据2, gbk("微信"));
+        built.host.set_content(control::老数据3, gbk("不存在的词"));
+        built.host.set_content(control::我的版权, gbk("\r\n——我的小店"));
         QApplication::processEvents();
         return built;
     }();
@@ -60,7 +61,7 @@ void BM_Paste5MB(benchmark::State& state)
 {
     static const QString text = journal_text();
     shown_window();
-    timed_press(state, "粘贴", [] { QGuiApplication::clipboard()->setText(text); });
+    timed_press(state, control::粘贴, [] { QGuiApplication::clipboard()->setText(text); });
     state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
 }
 BENCHMARK(BM_Paste5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -69,7 +70,7 @@ void BM_Replace5MB(benchmark::State& state)
 {
     static const Text text = from_desktop_text(journal_text());
     BenchWindow& w = shown_window();
-    timed_press(state, "替换", [&] { w.host.set_content("编辑框0", text); });
+    timed_press(state, control::替换, [&] { w.host.set_content(control::编辑框0, text); });
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(text.size()));
 }
 BENCHMARK(BM_Replace5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -78,8 +79,8 @@ void BM_Copy5MB(benchmark::State& state)
 {
     static const Text text = from_desktop_text(journal_text());
     BenchWindow& w = shown_window();
-    w.host.set_content("编辑框0", text);
-    timed_press(state, "复制", [] {});
+    w.host.set_content(control::编辑框0, text);
+    timed_press(state, control::复制, [] {});
 }
 BENCHMARK(BM_Copy5MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/handlers.hpp"
+#include "replies/reply_handlers.hpp"
 #include "host/charset.hpp"
-#include "host/qt_desktop_text.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/qt_bench_window.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ BenchWindow& shown_window()
 {
     static BenchWindow& w = [] () -> BenchWindow& {
         BenchWindow& built = bench_window(register_reply_handlers);
-        built.window.select_page_of("销售话术");
+        built.window.select_page_of(control::销售话术);
         QApplication::processEvents();
         return built;
     }();
@@ -80,9 +81,9 @@ std::vector<Press> presses_for(std::string_view only = {})
     std::vector<Press> presses;
     for (std::span<const ReplyEntry> set : reply_sets())
         for (const ReplyEntry& e : set) {
-            if (e.action == ReplyAction::Notice || (!only.empty() && e.control != only))
+            if (e.action == TextAction::Notice || (!only.empty() && e.control != only))
                 continue;
-            const auto copied = e.action == ReplyAction::NoticeThenCopy ? e.copied : e.text;
+            const auto copied = e.action == TextAction::NoticeThenCopy ? e.copied : e.text;
             presses.push_back({w.window.control(e.control), to_desktop_text(gbk(copied))});
         }
     return presses;
@@ -97,7 +98,7 @@ BENCHMARK(BM_ClickEveryReplyToClipboard)->UseManualTime()->Unit(benchmark::kMill
 // The longest text: the slimming flow guide.
 void BM_ClickLongestReplyToClipboard(benchmark::State& state)
 {
-    run_clicks(state, presses_for("按钮3导航"));
+    run_clicks(state, presses_for(control::按钮3导航));
 }
 BENCHMARK(BM_ClickLongestReplyToClipboard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 

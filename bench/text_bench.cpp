@@ -107,13 +107,13 @@ void set_bytes(benchmark::State& state)
 void BM_replace_phrase(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kPhrase, kPhraseBy, 1, -1, true));
+        benchmark::DoNotOptimize(replace_substring(sample_text(), kPhrase, kPhraseBy, 1, -1, false));
     set_bytes(state);
 }
 void BM_replace_phrase_ignore_case(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kPhrase, kPhraseBy, 1, -1, false));
+        benchmark::DoNotOptimize(replace_substring(sample_text(), kPhrase, kPhraseBy, 1, -1, true));
     set_bytes(state);
 }
 void BM_std_replace_phrase(benchmark::State& state)
@@ -125,13 +125,13 @@ void BM_std_replace_phrase(benchmark::State& state)
 void BM_replace_word(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kWord, kWordBy, 1, -1, true));
+        benchmark::DoNotOptimize(replace_substring(sample_text(), kWord, kWordBy, 1, -1, false));
     set_bytes(state);
 }
 void BM_replace_word_ignore_case(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kWord, kWordBy, 1, -1, false));
+        benchmark::DoNotOptimize(replace_substring(sample_text(), kWord, kWordBy, 1, -1, true));
     set_bytes(state);
 }
 void BM_std_replace_word(benchmark::State& state)

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "app/qt_program.hpp"
+#include "platform/qt_program.hpp"
 
 namespace {
 

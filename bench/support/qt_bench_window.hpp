@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "host/qt_host.hpp"
+#include "platform/qt_host.hpp"
 #include "window/handler_registry.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_main_window.hpp"
 
 struct BenchWindow {
     MainWindow& window;

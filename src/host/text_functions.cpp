@@ -305,13 +305,13 @@ Text mid_text(const Text& text, int start, int length)
 }
 
 Text replace_substring(const Text& text, const Text& what, const Text& replacement, int start,
-                       int count, bool case_sensitive)
+                       int count, bool ignore_case)
 {
     const std::size_t first = static_cast<std::size_t>(std::max(start, 1));
     if (text.empty() || what.empty() || first > text.size() || count == 0)
         return text;
 
-    Matcher matcher(text, what, !case_sensitive);
+    Matcher matcher(text, what, ignore_case);
     Text out;
     out.reserve(replacement.size() > what.size() ? text.size() + text.size() / 4 + 64
                                                  : text.size());

@@ -17,7 +17,7 @@ int find_text(const Text& text, const Text& what, std::optional<int> start, bool
 Text mid_text(const Text& text, int start, int length);
 // count -1 means no limit.
 Text replace_substring(const Text& text, const Text& what, const Text& replacement, int start,
-                       int count, bool case_sensitive);
+                       int count, bool ignore_case);
 Text to_text(const Bytes& bytes);
 Bytes to_bytes(const Text& text);
 int bytes_length(const Bytes& bytes);

@@ -1,10 +1,9 @@
 #include "journal/journal.hpp"
 
-#include "app/handlers.hpp"
-#include "app/settings.hpp"
+#include "settings/settings.hpp"
 #include "host/text_functions.hpp"
-#include "journal/journal_texts.hpp"
-#include "window/handler_registry.hpp"
+#include "journal/journal_phrases.hpp"
+#include "window/control_names.hpp"
 
 namespace journal {
 
@@ -13,38 +12,34 @@ void replace_phrases(HostServices& host)
     Text text;
     for (const PhrasePair& pair : kPhrasePairs) {
         // Read the box afresh for every pair, so each works on the last result.
-        const Text box = host.get_content(kTextBox);
+        const Text box = host.get_content(control::编辑框0);
         text = replace_substring(box, host.get_content(pair.old_box),
                                  host.get_content(pair.new_box), 1, kReplacementsPerPress,
-                                 /*case_sensitive=*/false);
+                                 /*ignore_case=*/true);
         // Writing back an unchanged text would only cost a relayout of the box.
         if (text != box)
-            host.set_content(kTextBox, text);
+            host.set_content(control::编辑框0, text);
     }
-    host.set_content(kTextBox, join_texts({text, host.get_content(kFooterBox)}));
+    host.set_content(control::编辑框0, join_texts({text, host.get_content(control::我的版权)}));
 }
 
 void copy_text(HostServices& host)
 {
-    host.set_clipboard_text(host.get_content(kTextBox));
+    host.set_clipboard_text(host.get_content(control::编辑框0));
 }
 
 void paste_text(HostServices& host)
 {
-    host.set_content(kTextBox, host.get_clipboard_text());
-}
-
-void save_settings(HostServices& host)
-{
-    ::save_settings(host, kJournalSettings);
+    host.set_content(control::编辑框0, host.get_clipboard_text());
 }
 
 }  // namespace journal
 
 void register_journal_handlers(HandlerRegistry& registry)
 {
-    registry.add(journal::kReplaceButton, journal::replace_phrases);
-    registry.add(journal::kCopyButton, journal::copy_text);
-    registry.add(journal::kPasteButton, journal::paste_text);
-    registry.add(journal::kSaveButton, journal::save_settings);
+    registry.add(control::替换, journal::replace_phrases);
+    registry.add(control::复制, journal::copy_text);
+    registry.add(control::粘贴, journal::paste_text);
+    registry.add(control::按钮36,
+                 [](HostServices& host) { save_settings(host, SettingGroup::Journal); });
 }

@@ -3,6 +3,7 @@
 // seller's three phrase pairs and footer, copies and pastes it, and saves
 // the seven boxes to the settings file.
 #include "host/host_services.hpp"
+#include "window/handler_registry.hpp"
 
 namespace journal {
 
@@ -13,7 +14,7 @@ void replace_phrases(HostServices& host);
 void copy_text(HostServices& host);
 // The clipboard's text replaces the large box's whole text (empty clipboard: empty box).
 void paste_text(HostServices& host);
-// The seven boxes to the section of the journal settings, in their fixed order.
-void save_settings(HostServices& host);
-
 }  // namespace journal
+
+// Binds the assistant's four buttons; 保存日志配置 saves the seven boxes.
+void register_journal_handlers(HandlerRegistry& registry);

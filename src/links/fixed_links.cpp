@@ -2,28 +2,27 @@
 
 #include <array>
 
-#include "app/maker_places.hpp"
-#include "links/places.hpp"
-#include "replies/show_reply.hpp"
+#include "places/maker_places.hpp"
+#include "places/public_places.hpp"
+#include "window/control_names.hpp"
 
 namespace links {
 namespace {
 
-constexpr ControlName kViewer = "超文本浏览框1";
-
 constexpr std::array<FixedLink, 11> kFixedLinks{{
-    {"百度搜索同行", LinkAction::Open,
-     {PeerSearchScheme, BaiduSearchHost, PeerSearchQuery, QqZoneDomain}, {}},
-    {"按钮5", LinkAction::Open, {maker::kOfficialJuniorCourse}, {}},
-    {"按钮6", LinkAction::Open, {maker::kTalvanoJuniorCourse}, {}},
-    {"按钮35", LinkAction::Navigate, {maker::kJuniorGroupInvite}, {}},
-    {"按钮32", LinkAction::Notice, CourseHomeworkNotice, {}},
-    {"超级链接框15", LinkAction::Reply, ForgottenPasswordNotice, {}},
-    {"按钮7", LinkAction::Notice, VideoCourseNotice, {}},
-    {"按钮22", LinkAction::Navigate, {maker::kIntermediateGroupInvite}, {}},
-    {"按钮30", LinkAction::NoticeAndCopy, ExerciseDownloadNotice, {maker::kExerciseShare}},
-    {"按钮34", LinkAction::Navigate, {maker::kVipGroupInvite}, {}},
-    {"按钮37", LinkAction::Open, {ForumScheme, maker::kForumHost, ForumPath}, {}},
+    {control::百度搜索同行, LinkAction::Open,
+     {places::PeerSearchScheme, places::BaiduSearchHost, places::PeerSearchQuery, places::QqZoneDomain}},
+    {control::按钮5, LinkAction::Open, {maker::kOfficialJuniorCourse}},
+    {control::按钮6, LinkAction::Open, {maker::kTalvanoJuniorCourse}},
+    {control::按钮35, LinkAction::Navigate, {maker::kJuniorGroupInvite}},
+    {control::按钮32, LinkAction::Show, CourseHomeworkNotice},
+    {control::超级链接框15, LinkAction::Show, ForgottenPasswordNotice, TextAction::Reply},
+    {control::按钮7, LinkAction::Show, VideoCourseNotice},
+    {control::按钮22, LinkAction::Navigate, {maker::kIntermediateGroupInvite}},
+    {control::按钮30, LinkAction::Show, ExerciseDownloadNotice, TextAction::NoticeThenCopy,
+     {maker::kExerciseShare}},
+    {control::按钮34, LinkAction::Navigate, {maker::kVipGroupInvite}},
+    {control::按钮37, LinkAction::Open, {places::ForumScheme, maker::kForumHost, places::ForumPath}},
 }};
 
 }  // namespace
@@ -40,17 +39,10 @@ void run_fixed_link(HostServices& host, const FixedLink& link)
         host.open_url(join_pieces(link.target));
         break;
     case LinkAction::Navigate:
-        host.set_viewer_address(kViewer, join_pieces(link.target));
+        host.set_viewer_address(control::超文本浏览框1, join_pieces(link.target));
         break;
-    case LinkAction::Notice:
-        ShowNotice(host, join_pieces(link.target));
-        break;
-    case LinkAction::NoticeAndCopy:
-        ShowNotice(host, join_pieces(link.target));
-        host.set_clipboard_text(join_pieces(link.copied));
-        break;
-    case LinkAction::Reply:
-        ShowReply(host, join_pieces(link.target));
+    case LinkAction::Show:
+        show_text(host, link.shown, join_pieces(link.target), join_pieces(link.copied));
         break;
     }
 }

@@ -5,22 +5,22 @@
 
 #include "host/host_services.hpp"
 #include "links/link_texts.hpp"
+#include "replies/show_reply.hpp"
 
 namespace links {
 
 enum class LinkAction {
-    Open,           // open the address in the default browser
-    Navigate,       // load the address into the HTML viewer, visible or not
-    Notice,         // show the text in 编辑框0
-    NoticeAndCopy,  // show the text, then copy the second constant directly
-    Reply,          // show the text and copy what the box holds
+    Open,      // open the address in the default browser
+    Navigate,  // load the address into the HTML viewer, visible or not
+    Show,      // show the text in 编辑框0 as `shown` says
 };
 
 struct FixedLink {
     ControlName control;
     LinkAction action;
-    Pieces target;  // the address, or the text shown
-    Pieces copied;  // NoticeAndCopy only: what goes onto the clipboard
+    Pieces target;                         // the address, or the text shown
+    TextAction shown = TextAction::Notice;  // Show only
+    Pieces copied = {};                    // TextAction::NoticeThenCopy only
 };
 
 std::span<const FixedLink> fixed_links();

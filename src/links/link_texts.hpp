@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/maker_places.hpp"
+#include "places/maker_places.hpp"
 #include "host/text.hpp"
-#include "links/places.hpp"
+#include "places/public_places.hpp"
 
 namespace links {
 
@@ -24,7 +24,7 @@ inline constexpr std::string_view PaymentCopiedCaption =
 // Points the seller to the URL-shortening page.
 inline constexpr Pieces ShortAddressNotice{{
     "亲，二维码生成地址已经，复制到您的剪贴板？打开浏览器粘贴\r\n\r\n",
-    ShortAddressPage,
+    places::ShortAddressPage,
     "\r\n\r\n亲，很抱歉，这个版本我们把生成二维码工具删除了。",
 }};
 

@@ -1,19 +1,15 @@
 #include "links/payment.hpp"
 
-#include "app/settings.hpp"
+#include "settings/settings.hpp"
 #include "host/charset.hpp"
 #include "links/link_texts.hpp"
 #include "links/percent_escape.hpp"
-#include "links/places.hpp"
+#include "places/public_places.hpp"
+#include "window/control_names.hpp"
 
 namespace links {
 namespace {
 
-constexpr ControlName kAccountBox = "邮箱";
-constexpr ControlName kAmountBox = "金额";
-constexpr ControlName kNoteBox = "说明";
-constexpr ControlName kAddressBox = "链接";
-constexpr ControlName kOpenLabel = "标签4";
 
 }  // namespace
 
@@ -28,31 +24,31 @@ Text PercentEncodeBytes(const Text& text)
 
 Text BuildPaymentAddress(HostServices& host)
 {
-    const Text note = PercentEncodeBytes(host.get_content(kNoteBox));
-    const Text account = host.get_content(kAccountBox);
-    const Text amount = host.get_content(kAmountBox);
+    const Text note = PercentEncodeBytes(host.get_content(control::说明));
+    const Text account = host.get_content(control::邮箱);
+    const Text amount = host.get_content(control::金额);
 
     Text address;
-    address.reserve(PaymentAddressScheme.size() + PaymentPageHost.size() + PaymentAccountKey.size() +
-                    account.size() + PaymentAmountKey.size() + amount.size() +
-                    PaymentNoteKey.size() + note.size());
-    address += PaymentAddressScheme;
-    address += PaymentPageHost;
-    address += PaymentAccountKey;
+    address.reserve(places::PaymentAddressScheme.size() + places::PaymentPageHost.size() + places::PaymentAccountKey.size() +
+                    account.size() + places::PaymentAmountKey.size() + amount.size() +
+                    places::PaymentNoteKey.size() + note.size());
+    address += places::PaymentAddressScheme;
+    address += places::PaymentPageHost;
+    address += places::PaymentAccountKey;
     address += account;
-    address += PaymentAmountKey;
+    address += places::PaymentAmountKey;
     address += amount;
-    address += PaymentNoteKey;
+    address += places::PaymentNoteKey;
     address += note;
     return address;
 }
 
 void generate_payment_address(HostServices& host)
 {
-    host.set_content(kAddressBox, BuildPaymentAddress(host));
+    host.set_content(control::链接, BuildPaymentAddress(host));
     // Copy what the box really holds, so the clipboard matches what is shown.
-    host.set_clipboard_text(host.get_content(kAddressBox));
-    host.set_content(kOpenLabel, gbk(PaymentCopiedCaption));
+    host.set_clipboard_text(host.get_content(control::链接));
+    host.set_content(control::标签4, gbk(PaymentCopiedCaption));
 }
 
 void open_payment_address(HostServices& host)
@@ -62,12 +58,12 @@ void open_payment_address(HostServices& host)
 
 void open_short_address_page(HostServices& host)
 {
-    host.open_url(Text(ShortAddressPage));
+    host.open_url(Text(places::ShortAddressPage));
 }
 
 void save_payment_settings(HostServices& host)
 {
-    save_settings(host, kPaymentSettings);
+    save_settings(host, SettingGroup::Payment);
 }
 
 }  // namespace links

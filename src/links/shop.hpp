@@ -4,8 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/maker_places.hpp"
+#include "places/maker_places.hpp"
 #include "host/host_services.hpp"
+#include "window/control_names.hpp"
 
 namespace links {
 
@@ -20,9 +21,9 @@ struct ShopButton {
 
 // One button per product line.
 inline constexpr std::array<ShopButton, 3> ShopButtons{{
-    {"按钮19", maker::kSlimmingShopSuffix},
-    {"按钮20", maker::kAcneShopSuffix},
-    {"按钮21", maker::kBreastCareShopSuffix},
+    {control::按钮19, maker::kSlimmingShopSuffix},
+    {control::按钮20, maker::kAcneShopSuffix},
+    {control::按钮21, maker::kBreastCareShopSuffix},
 }};
 
 // Opens the shop of the code in 优惠代码, then copies the same address.

@@ -6,17 +6,13 @@
 #include <span>
 #include <string_view>
 
-enum class ReplyAction {
-    Reply,           // shown in the box and copied
-    Notice,          // shown only; the clipboard keeps what it held
-    NoticeThenCopy,  // `text` shown, the shorter `copied` put on the clipboard
-};
+#include "replies/show_reply.hpp"
 
 struct ReplyEntry {
     std::string_view control;  // the button, as named in the window
-    ReplyAction action;
+    TextAction action;
     std::string_view text;
-    std::string_view copied = {};  // NoticeThenCopy only
+    std::string_view copied = {};  // TextAction::NoticeThenCopy only
 };
 
 std::span<const ReplyEntry> slimming_replies();     // 14 buttons

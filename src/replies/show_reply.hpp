@@ -4,8 +4,6 @@
 // Neither touches the HTML viewer that shares the box's place.
 #include "host/host_services.hpp"
 
-// The big output box, in front of the HTML viewer when both are visible.
-inline constexpr ControlName kReplyBox = "编辑框0";
 
 // Makes the box visible, writes the text into it, reads the box back and puts
 // what it holds on the clipboard (replacing whatever the clipboard held, also
@@ -15,3 +13,12 @@ void ShowReply(HostServices& host, const Text& text);
 // Makes the box visible and writes the text into it; the clipboard keeps
 // what it held.
 void ShowNotice(HostServices& host, const Text& text);
+
+// The ways a fixed text of a button reaches the user.
+enum class TextAction {
+    Reply,           // ShowReply
+    Notice,          // ShowNotice
+    NoticeThenCopy,  // ShowNotice, then `copied` put on the clipboard as it is
+};
+
+void show_text(HostServices& host, TextAction action, const Text& text, const Text& copied = {});

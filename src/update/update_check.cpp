@@ -3,6 +3,7 @@
 #include "host/charset.hpp"
 #include "host/text_functions.hpp"
 #include "update/update_texts.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ void check_for_update_at(HostServices& host, const Text& release_page)
     // about a newer release: stay quiet rather than offer a download.
     if (latest.empty())
         return;
-    const Text own = trim_both(host.get_content(kOwnVersionLabel));
+    const Text own = trim_both(host.get_content(control::标签0当前版));
     if (compare_texts(latest, own) == 0)
         return;
 

@@ -2,7 +2,7 @@
 // The texts and places of the update check. UTF-8 here; GBK where used.
 #include <string_view>
 
-#include "app/maker_places.hpp"
+#include "places/maker_places.hpp"
 #include "host/host_services.hpp"
 
 namespace update {
@@ -18,8 +18,6 @@ inline constexpr std::string_view kTextEncoding = "GB18030";
 inline constexpr std::string_view kVersionStart = "<title>Talvano工具箱";
 inline constexpr std::string_view kVersionEnd = "~";
 
-// The hidden label whose caption is the program's own version.
-inline constexpr ControlName kOwnVersionLabel = "标签0当前版";
 
 // The offer: before + version as found + after, under the caption.
 inline constexpr std::string_view kOfferBefore = "服务器最新版为V";

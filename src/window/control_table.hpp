@@ -58,8 +58,11 @@ const std::vector<ControlEntry>& control_table();
 // Null when no control has that name.
 const ControlEntry* find_control(std::string_view name);
 
-inline constexpr std::string_view kTabControl = "选择夹1";
-inline constexpr std::string_view kFirstPage = "常用工具";
+// The control's place measured from the window's client area (group box and
+// tab control corners added up), and the tab page it lies on ("" for none).
+Place client_place(const ControlEntry& entry);
+std::string_view page_of(const ControlEntry& entry);
+
 inline constexpr int kWindowWidth = 750;   // outer size, frame included
 inline constexpr int kWindowHeight = 500;
 

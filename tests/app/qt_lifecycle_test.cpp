@@ -5,9 +5,10 @@
 #include <QProcess>
 #include <filesystem>
 
-#include "app/settings.hpp"
+#include "settings/settings.hpp"
 #include "host/charset.hpp"
 #include "support/qt_app_fixture.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -39,10 +40,10 @@ TEST_F(Lifecycle, BoxesShowWhatTheFileHoldsWithoutBlanksAndQuotes)
     write_settings(gbk("; written by hand\r\n[配置]\r\n优惠代码=  ab12  \r\n邮箱=\"me@example.com\"\r\n"
                        "\r\n[日志助手配置]\r\n老数据1='旧词'\r\n无等号的行\r\n新数据1=\r\n"));
     start();
-    EXPECT_EQ(content("优惠代码"), "ab12");
-    EXPECT_EQ(content("邮箱"), "me@example.com");
-    EXPECT_EQ(content("老数据1"), gbk("旧词"));
-    for (std::string_view box : {"金额", "说明", "新数据1", "老数据2", "我的版权"})
+    EXPECT_EQ(content(control::优惠代码), "ab12");
+    EXPECT_EQ(content(control::邮箱), "me@example.com");
+    EXPECT_EQ(content(control::老数据1), gbk("旧词"));
+    for (std::string_view box : {control::金额, control::说明, control::新数据1, control::老数据2, control::我的版权})
         EXPECT_EQ(content(box), "") << box;
 }
 
@@ -50,27 +51,27 @@ TEST_F(Lifecycle, TypedPromotionCodeIsKeptByClosingAndUnsavedFieldsAreNot)
 {
     write_settings(gbk("[配置]\r\n优惠代码=old\r\n金额=9\r\n"));
     start();
-    set_content("优惠代码", "");
-    type_text("优惠代码", "new1");
-    set_content("金额", "100");
+    set_content(control::优惠代码, "");
+    type_text(control::优惠代码, "new1");
+    set_content(control::金额, "100");
     restart();
-    EXPECT_EQ(content("优惠代码"), "new1");
-    EXPECT_EQ(content("金额"), "9");
+    EXPECT_EQ(content(control::优惠代码), "new1");
+    EXPECT_EQ(content(control::金额), "9");
 
-    set_content("优惠代码", "");
+    set_content(control::优惠代码, "");
     restart();
-    EXPECT_EQ(content("优惠代码"), "");
+    EXPECT_EQ(content(control::优惠代码), "");
     EXPECT_NE(settings_file().find(gbk("优惠代码=\r\n")), std::string::npos);
 }
 
 TEST_F(Lifecycle, AFooterTypedOverSeveralLinesComesBackWhole)
 {
     start();
-    type_text("我的版权", "——小美");
-    set_content("我的版权", content("我的版权") + gbk("\r\n微信: xm"));
-    click("按钮36");
+    type_text(control::我的版权, "——小美");
+    set_content(control::我的版权, content(control::我的版权) + gbk("\r\n微信: xm"));
+    click(control::按钮36);
     restart();
-    EXPECT_EQ(content("我的版权"), gbk("——小美\r\n微信: xm"));
+    EXPECT_EQ(content(control::我的版权), gbk("——小美\r\n微信: xm"));
 }
 
 // The shipped program: started with no arguments from another folder, it

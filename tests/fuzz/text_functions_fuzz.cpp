@@ -49,7 +49,7 @@ int reference_find(const Text& text, const Text& what, int start, bool ignore_ca
 }
 
 Text reference_replace(const Text& text, const Text& what, const Text& by, int start, int count,
-                       bool case_sensitive)
+                       bool ignore_case)
 {
     if (start < 1)
         start = 1;
@@ -59,7 +59,7 @@ Text reference_replace(const Text& text, const Text& what, const Text& by, int s
     std::size_t at = static_cast<std::size_t>(start) - 1;
     int made = 0;
     while (at + what.size() <= text.size() && (count < 0 || made < count)) {
-        if (matches_at(text, at, what, !case_sensitive)) {
+        if (matches_at(text, at, what, ignore_case)) {
             out += by;
             at += what.size();
             ++made;

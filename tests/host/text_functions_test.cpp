@@ -128,7 +128,7 @@ TEST(FindText, ParityHoldsOverLongRunsOfDoubleByteCharacters)
 struct ReplaceCase {
     Text text, what, by;
     int start, count;
-    bool case_sensitive;
+    bool ignore_case;
     Text expected;
     const char* why;
 };
@@ -136,30 +136,30 @@ struct ReplaceCase {
 TEST(ReplaceSubstring, Rules)
 {
     const ReplaceCase cases[] = {
-        {"Ab aB AB ab", "ab", "X", 1, -1, false, "X X X X", "any mix of capitals"},
-        {"Ab aB AB ab", "ab", "X", 1, -1, true, "Ab aB AB X", "case-sensitive"},
-        {"a.a", "a", "aa", 1, -1, true, "aa.aa", "replacement holding what is not rescanned"},
-        {"a.a", "a", "", 1, -1, true, ".", "empty replacement"},
-        {"aaaa", "a", "b", 3, -1, true, "aabb", "bytes before start are kept"},
-        {"aaaa", "a", "b", 0, -1, true, "bbbb", "start 0 counts as 1"},
-        {"aaaa", "a", "b", 5, -1, true, "aaaa", "start beyond the text"},
-        {"aaaa", "a", "b", 1, 0, true, "aaaa", "count 0"},
-        {"aaaa", "a", "b", 1, 2, true, "bbaa", "count stops early"},
-        {"aaaa", "", "b", 1, -1, true, "aaaa", "empty what"},
-        {"", "a", "b", 1, -1, true, "", "empty text"},
-        {"aaa", "aa", "b", 1, -1, true, "ba", "matches do not overlap"},
-        {"\xB0\xA1\xB0\xA2", "\xA1\xB0", "X", 1, -1, true, "\xB0\xA1\xB0\xA2",
+        {"Ab aB AB ab", "ab", "X", 1, -1, true, "X X X X", "any mix of capitals"},
+        {"Ab aB AB ab", "ab", "X", 1, -1, false, "Ab aB AB X", "case-sensitive"},
+        {"a.a", "a", "aa", 1, -1, false, "aa.aa", "replacement holding what is not rescanned"},
+        {"a.a", "a", "", 1, -1, false, ".", "empty replacement"},
+        {"aaaa", "a", "b", 3, -1, false, "aabb", "bytes before start are kept"},
+        {"aaaa", "a", "b", 0, -1, false, "bbbb", "start 0 counts as 1"},
+        {"aaaa", "a", "b", 5, -1, false, "aaaa", "start beyond the text"},
+        {"aaaa", "a", "b", 1, 0, false, "aaaa", "count 0"},
+        {"aaaa", "a", "b", 1, 2, false, "bbaa", "count stops early"},
+        {"aaaa", "", "b", 1, -1, false, "aaaa", "empty what"},
+        {"", "a", "b", 1, -1, false, "", "empty text"},
+        {"aaa", "aa", "b", 1, -1, false, "ba", "matches do not overlap"},
+        {"\xB0\xA1\xB0\xA2", "\xA1\xB0", "X", 1, -1, false, "\xB0\xA1\xB0\xA2",
          "not across a character boundary"},
-        {"\xB0\x61", "\xB0\x41", "X", 1, -1, false, "X", "folding reaches second bytes"},
+        {"\xB0\x61", "\xB0\x41", "X", 1, -1, true, "X", "folding reaches second bytes"},
         // After a match ending in a lead byte, the walk goes on from the byte
         // after it: A1 'a' is then one character and hides the second 'a'.
-        {"a\xB0\xA1" "a\xB0", "a\xB0", "R", 1, -1, true, "R\xA1" "a\xB0",
+        {"a\xB0\xA1" "a\xB0", "a\xB0", "R", 1, -1, false, "R\xA1" "a\xB0",
          "walk resumes right after the matched bytes"},
-        {"\xD6\xD0\xCE\xC4", "\xCE\xC4", "\xD7\xD6", 1, -1, false, "\xD6\xD0\xD7\xD6",
+        {"\xD6\xD0\xCE\xC4", "\xCE\xC4", "\xD7\xD6", 1, -1, true, "\xD6\xD0\xD7\xD6",
          "double-byte what"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(replace_substring(c.text, c.what, c.by, c.start, c.count, c.case_sensitive),
+        EXPECT_EQ(replace_substring(c.text, c.what, c.by, c.start, c.count, c.ignore_case),
                   c.expected)
             << c.why;
 }
@@ -171,7 +171,7 @@ TEST(ReplaceSubstring, Count200LeavesThe201stOccurrence)
         text += "\xD6\xD0" "Old,";
         expected += i < 200 ? "\xD6\xD0" "new,"  : "\xD6\xD0" "Old,";
     }
-    EXPECT_EQ(replace_substring(text, "oLD", "new", 1, 200, false), expected);
+    EXPECT_EQ(replace_substring(text, "oLD", "new", 1, 200, true), expected);
 }
 
 // ---- against a plain walker, on random texts -------------------------------
@@ -227,7 +227,7 @@ TEST(TextSearch, AgreesWithACharacterWalkOnRandomTexts)
             int at = std::max(start, 1);
             // Each search restarts the character walk right after the last
             // match, as the replacing walk does.
-            for (int found; (found = walk_find(text, what, at, !flag)) > 0;
+            for (int found; (found = walk_find(text, what, at, flag)) > 0;
                  at = found + static_cast<int>(what.size())) {
                 expected += text.substr(static_cast<std::size_t>(at) - 1,
                                         static_cast<std::size_t>(found - at));

@@ -7,19 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/handlers.hpp"
+#include "journal/journal.hpp"
 #include "host/charset.hpp"
-#include "journal/journal_texts.hpp"
-#include "app/settings.hpp"
+#include "journal/journal_phrases.hpp"
+#include "settings/settings.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
 #include "window/handler_registry.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
 // The boxes of one rewrite, as UTF-8 in the test, GBK in the host.
 struct RewriteCase {
-    const char* name;
+    ControlName name;
     std::string text;
     std::vector<std::pair<std::string, std::string>> pairs;  // up to three, in order
     std::string footer;
@@ -43,13 +44,13 @@ std::string repeated(const std::string& piece, int times)
 
 void fill(RecordingHost& host, const RewriteCase& c)
 {
-    host.control(journal::kTextBox).content = gbk(c.text);
+    host.control(control::编辑框0).content = gbk(c.text);
     for (std::size_t i = 0; i < journal::kPhrasePairs.size(); ++i) {
         const bool given = i < c.pairs.size();
         host.control(journal::kPhrasePairs[i].old_box).content = given ? gbk(c.pairs[i].first) : "";
         host.control(journal::kPhrasePairs[i].new_box).content = given ? gbk(c.pairs[i].second) : "";
     }
-    host.control(journal::kFooterBox).content = gbk(c.footer);
+    host.control(control::我的版权).content = gbk(c.footer);
 }
 
 class Rewrite : public testing::TestWithParam<RewriteCase> {};
@@ -61,9 +62,9 @@ TEST_P(Rewrite, GivesTheExpectedText)
     fill(host, c);
     for (int i = 0; i < c.presses; ++i)
         journal::replace_phrases(host);
-    EXPECT_EQ(host.control(journal::kTextBox).content, gbk(c.expected));
+    EXPECT_EQ(host.control(control::编辑框0).content, gbk(c.expected));
     EXPECT_EQ(host.clipboard_writes, 0);
-    EXPECT_TRUE(host.control(journal::kTextBox).visible);
+    EXPECT_TRUE(host.control(control::编辑框0).visible);
 }
 
 const std::string k200(repeated("ab,", 200));
@@ -105,32 +106,32 @@ TEST(JournalRewrite, ReadsTheBoxAfreshForEveryPair)
     journal::replace_phrases(host);
     std::vector<std::string> box_calls;
     for (const std::string& call : host.calls)
-        if (call.ends_with(std::string(journal::kTextBox)))
+        if (call.ends_with(std::string(control::编辑框0)))
             box_calls.push_back(call.substr(0, call.find(' ')));
     const std::vector<std::string> expected{"get_content", "set_content", "get_content",
                                             "set_content", "get_content", "set_content",
                                             "set_content"};
     EXPECT_EQ(box_calls, expected);
-    EXPECT_EQ(host.control(journal::kTextBox).content, "123!");
+    EXPECT_EQ(host.control(control::编辑框0).content, "123!");
 }
 
 TEST(JournalRewrite, WorksOnTheBoxWhileItIsHidden)
 {
     RecordingHost host;
     fill(host, {"", "old", {{"old", "new"}}, "", ""});
-    host.control(journal::kTextBox).visible = false;
+    host.control(control::编辑框0).visible = false;
     journal::replace_phrases(host);
-    EXPECT_EQ(host.control(journal::kTextBox).content, "new");
-    EXPECT_FALSE(host.control(journal::kTextBox).visible);
+    EXPECT_EQ(host.control(control::编辑框0).content, "new");
+    EXPECT_FALSE(host.control(control::编辑框0).visible);
 }
 
 TEST(JournalClipboard, CopyPutsTheWholeBoxOnTheClipboard)
 {
     RecordingHost host;
-    host.control(journal::kTextBox).content = gbk("第一行\r\n第二行");
+    host.control(control::编辑框0).content = gbk("第一行\r\n第二行");
     journal::copy_text(host);
     EXPECT_EQ(host.clipboard, gbk("第一行\r\n第二行"));
-    EXPECT_EQ(host.control(journal::kTextBox).content, gbk("第一行\r\n第二行"));
+    EXPECT_EQ(host.control(control::编辑框0).content, gbk("第一行\r\n第二行"));
 }
 
 TEST(JournalClipboard, CopyOfAnEmptyBoxEmptiesTheClipboard)
@@ -147,7 +148,7 @@ TEST(JournalClipboard, CopyWithTheClipboardHeldElsewhereLeavesItAsItWas)
     RecordingHost host;
     host.clipboard = "kept";
     host.clipboard_available = false;
-    host.control(journal::kTextBox).content = "new";
+    host.control(control::编辑框0).content = "new";
     journal::copy_text(host);
     EXPECT_EQ(host.clipboard, "kept");
 }
@@ -155,10 +156,10 @@ TEST(JournalClipboard, CopyWithTheClipboardHeldElsewhereLeavesItAsItWas)
 TEST(JournalClipboard, PasteReplacesTheWholeBox)
 {
     RecordingHost host;
-    host.control(journal::kTextBox).content = gbk("原来的内容");
+    host.control(control::编辑框0).content = gbk("原来的内容");
     host.clipboard = gbk("剪贴板\r\n内容");
     journal::paste_text(host);
-    EXPECT_EQ(host.control(journal::kTextBox).content, gbk("剪贴板\r\n内容"));
+    EXPECT_EQ(host.control(control::编辑框0).content, gbk("剪贴板\r\n内容"));
     EXPECT_EQ(host.clipboard, gbk("剪贴板\r\n内容"));
 }
 
@@ -166,14 +167,14 @@ TEST(JournalClipboard, PasteWithoutTextEmptiesTheBox)
 {
     for (bool available : {true, false}) {
         RecordingHost host;
-        host.control(journal::kTextBox).content = "something";
+        host.control(control::编辑框0).content = "something";
         host.clipboard = "";
         if (!available) {
             host.clipboard = "unreachable";
             host.clipboard_available = false;
         }
         journal::paste_text(host);
-        EXPECT_EQ(host.control(journal::kTextBox).content, "") << "available=" << available;
+        EXPECT_EQ(host.control(control::编辑框0).content, "") << "available=" << available;
     }
 }
 
@@ -183,36 +184,36 @@ TEST(JournalHandlers, AreBoundToTheirFourButtons)
     register_journal_handlers(registry);
     RecordingHost host;
     host.clipboard = "clip";
-    const Handler* paste = registry.find(journal::kPasteButton);
+    const Handler* paste = registry.find(control::粘贴);
     ASSERT_NE(paste, nullptr);
     (*paste)(host);
-    EXPECT_EQ(host.control(journal::kTextBox).content, "clip");
+    EXPECT_EQ(host.control(control::编辑框0).content, "clip");
 
     host.control(journal::kPhrasePairs[0].old_box).content = "clip";
     host.control(journal::kPhrasePairs[0].new_box).content = "done";
-    const Handler* replace = registry.find(journal::kReplaceButton);
+    const Handler* replace = registry.find(control::替换);
     ASSERT_NE(replace, nullptr);
     (*replace)(host);
-    EXPECT_EQ(host.control(journal::kTextBox).content, "done");
+    EXPECT_EQ(host.control(control::编辑框0).content, "done");
 
-    const Handler* copy = registry.find(journal::kCopyButton);
+    const Handler* copy = registry.find(control::复制);
     ASSERT_NE(copy, nullptr);
     (*copy)(host);
     EXPECT_EQ(host.clipboard, "done");
 
-    EXPECT_NE(registry.find(journal::kSaveButton), nullptr);
+    EXPECT_NE(registry.find(control::按钮36), nullptr);
 }
 
 // The seven boxes as a user filled them; the footer has line breaks.
 void fill_seven(RecordingHost& host)
 {
-    host.control("老数据1").content = gbk("减肥贴");
-    host.control("老数据2").content = "weixin";
-    host.control("老数据3").content = "";
-    host.control("新数据1").content = gbk("瘦身贴 ");
-    host.control("新数据2").content = gbk("微信");
-    host.control("新数据3").content = "x=y";
-    host.control("我的版权").content = gbk("——小美\r\n微信: xm ");
+    host.control(control::老数据1).content = gbk("减肥贴");
+    host.control(control::老数据2).content = "weixin";
+    host.control(control::老数据3).content = "";
+    host.control(control::新数据1).content = gbk("瘦身贴 ");
+    host.control(control::新数据2).content = gbk("微信");
+    host.control(control::新数据3).content = "x=y";
+    host.control(control::我的版权).content = gbk("——小美\r\n微信: xm ");
 }
 
 TEST(JournalSave, WritesTheSevenKeysInOrderIntoTheirSection)
@@ -221,7 +222,7 @@ TEST(JournalSave, WritesTheSevenKeysInOrderIntoTheirSection)
     dir.write_file("配置.ini", gbk("[配置]\r\n优惠代码=AB12\r\n"));
     RecordingHost host(dir.path());
     fill_seven(host);
-    journal::save_settings(host);
+    save_settings(host, SettingGroup::Journal);
     EXPECT_EQ(dir.read_file("配置.ini"),
               gbk("[配置]\r\n优惠代码=AB12\r\n"
                   "[日志助手配置]\r\n"
@@ -238,15 +239,17 @@ TEST(JournalSave, ReadsBackWholeAndReplacesEarlierValues)
 {
     TempDir dir;
     RecordingHost host(dir.path());
-    for (ControlName box : {"老数据1", "老数据2", "老数据3", "新数据1", "新数据2", "新数据3", "我的版权"})
+    for (ControlName box : {control::老数据1, control::老数据2, control::老数据3, control::新数据1, control::新数据2, control::新数据3, control::我的版权})
         host.control(box).content = "old";
-    journal::save_settings(host);
+    save_settings(host, SettingGroup::Journal);
     fill_seven(host);
-    journal::save_settings(host);
+    save_settings(host, SettingGroup::Journal);
 
     RecordingHost next(dir.path());
-    load_settings(next, kJournalSettings);
-    for (const SettingKey& setting : kJournalSettings) {
+    load_settings(next);
+    for (const SettingKey& setting : kSettingKeys) {
+        if (setting.group != SettingGroup::Journal)
+            continue;
         // The reader drops blanks at the end of a plain value.
         Text expected = host.control(setting.box).content;
         if (!setting.multiline)
@@ -260,7 +263,7 @@ TEST(JournalSave, EmptyBoxesAreWrittenAsEmptyValues)
 {
     TempDir dir;
     RecordingHost host(dir.path());
-    journal::save_settings(host);
+    save_settings(host, SettingGroup::Journal);
     EXPECT_EQ(dir.read_file("配置.ini"),
               gbk("[日志助手配置]\r\n老数据1=\r\n老数据2=\r\n老数据3=\r\n"
                   "新数据1=\r\n新数据2=\r\n新数据3=\r\n日志版权信息=\r\n"));
@@ -273,9 +276,9 @@ TEST(JournalSave, UnwritableFolderIsIgnoredAndBoxesKeepTheirText)
     ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
     RecordingHost host(locked);
     fill_seven(host);
-    journal::save_settings(host);
+    save_settings(host, SettingGroup::Journal);
     EXPECT_FALSE(dir.exists("locked/配置.ini"));
-    EXPECT_EQ(host.control("我的版权").content, gbk("——小美\r\n微信: xm "));
+    EXPECT_EQ(host.control(control::我的版权).content, gbk("——小美\r\n微信: xm "));
 }
 
 }  // namespace

@@ -13,16 +13,16 @@
 
 #include "host/charset.hpp"
 #include "support/qt_app_fixture.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
 using Journal = AppFixture;
 
-constexpr std::string_view kBox = "编辑框0";
 
 // The seven boxes in the order of their keys.
-const std::vector<std::string_view> kSevenBoxes{"老数据1", "老数据2", "老数据3", "新数据1",
-                                                "新数据2", "新数据3", "我的版权"};
+const std::vector<std::string_view> kSevenBoxes{control::老数据1, control::老数据2, control::老数据3, control::新数据1,
+                                                control::新数据2, control::新数据3, control::我的版权};
 
 void empty_boxes(Journal& test)
 {
@@ -62,25 +62,25 @@ TEST_F(Journal, PastedTextIsRewrittenAndCopiedBackWhole)
     empty_boxes(*this);
     // A character outside GBK and a Latin word in mixed case, over two lines.
     set_x_clipboard("今天瘦了两斤😀，加 WeiXin 问减肥贴\n减肥贴一盒三十片");
-    click("粘贴");
-    ASSERT_EQ(content(kBox), from_desktop("今天瘦了两斤😀，加 WeiXin 问减肥贴\r\n减肥贴一盒三十片"));
+    click(control::粘贴);
+    ASSERT_EQ(content(control::编辑框0), from_desktop("今天瘦了两斤😀，加 WeiXin 问减肥贴\r\n减肥贴一盒三十片"));
 
-    type_text("老数据1", "weixin");
-    type_text("新数据1", "微信 vx");
-    type_text("老数据2", "VX");
-    type_text("新数据2", "xm01");
-    type_text("老数据3", "减肥贴");
-    type_text("新数据3", "瘦身贴");
-    type_text("我的版权", "——小美");
-    click("替换");
+    type_text(control::老数据1, "weixin");
+    type_text(control::新数据1, "微信 vx");
+    type_text(control::老数据2, "VX");
+    type_text(control::新数据2, "xm01");
+    type_text(control::老数据3, "减肥贴");
+    type_text(control::新数据3, "瘦身贴");
+    type_text(control::我的版权, "——小美");
+    click(control::替换);
 
     const Text rewritten =
         from_desktop("今天瘦了两斤😀，加 微信 xm01 问瘦身贴\r\n瘦身贴一盒三十片——小美");
-    EXPECT_EQ(content(kBox), rewritten);
+    EXPECT_EQ(content(control::编辑框0), rewritten);
     EXPECT_EQ(read_x_clipboard(), "今天瘦了两斤😀，加 WeiXin 问减肥贴\n减肥贴一盒三十片")
         << "replacing leaves the clipboard alone";
 
-    click("复制");
+    click(control::复制);
     ASSERT_TRUE(wait_for_x_clipboard(rewritten));
     EXPECT_EQ(read_x_clipboard(), "今天瘦了两斤😀，加 微信 xm01 问瘦身贴\n瘦身贴一盒三十片——小美");
 }
@@ -102,29 +102,29 @@ TEST_F(Journal, AFiveMegabyteTextIsPastedRewrittenAndCopiedWhole)
     start();
     empty_boxes(*this);
     set_x_clipboard(journal_text("WeiXin", "WeiXin", "\n"));
-    click("粘贴");
-    ASSERT_TRUE(same_text(content(kBox), gbk(journal_text("WeiXin", "WeiXin", "\r\n"))));
+    click(control::粘贴);
+    ASSERT_TRUE(same_text(content(control::编辑框0), gbk(journal_text("WeiXin", "WeiXin", "\r\n"))));
 
-    set_content("老数据1", "weixin");
-    set_content("新数据1", gbk("微信"));
-    set_content("我的版权", gbk("——小美"));
-    click("替换");
+    set_content(control::老数据1, "weixin");
+    set_content(control::新数据1, gbk("微信"));
+    set_content(control::我的版权, gbk("——小美"));
+    click(control::替换);
     const Text rewritten = gbk(journal_text("微信", "WeiXin", "\r\n") + "——小美");
-    ASSERT_TRUE(same_text(content(kBox), rewritten)) << "the first 200 replaced, the footer appended";
+    ASSERT_TRUE(same_text(content(control::编辑框0), rewritten)) << "the first 200 replaced, the footer appended";
 
-    click("复制");
+    click(control::复制);
     EXPECT_TRUE(wait_for_x_clipboard(rewritten));
 }
 
 TEST_F(Journal, PasteWithAPictureOnTheClipboardEmptiesTheBox)
 {
     start();
-    set_content(kBox, gbk("原来的日志"));
+    set_content(control::编辑框0, gbk("原来的日志"));
     set_x_clipboard("text again");
-    click("粘贴");
+    click(control::粘贴);
     set_x_clipboard(png_picture(), "image/png");
-    click("粘贴");
-    EXPECT_EQ(content(kBox), "");
+    click(control::粘贴);
+    EXPECT_EQ(content(control::编辑框0), "");
 }
 
 TEST_F(Journal, SavedBoxesComeBackAtTheNextStartAndEmptyOnesComeBackEmpty)
@@ -132,24 +132,24 @@ TEST_F(Journal, SavedBoxesComeBackAtTheNextStartAndEmptyOnesComeBackEmpty)
     start();
     empty_boxes(*this);
     const std::vector<std::pair<std::string_view, std::string>> typed{
-        {"老数据1", "减肥贴"}, {"老数据2", "WeiXin"}, {"老数据3", "a=b; c"},
-        {"新数据1", "瘦身贴"}, {"新数据2", "微信"},   {"新数据3", "QQ 80001"},
+        {control::老数据1, "减肥贴"}, {control::老数据2, "WeiXin"}, {control::老数据3, "a=b; c"},
+        {control::新数据1, "瘦身贴"}, {control::新数据2, "微信"},   {control::新数据3, "QQ 80001"},
     };
     for (const auto& [box, text] : typed)
         type_text(box, text);
     const Text footer = gbk("\r\n——小美的店\r\n微信: xm01\r\n");
-    set_content("我的版权", footer);
-    click("按钮36");
+    set_content(control::我的版权, footer);
+    click(control::按钮36);
     // Changed after saving: not kept.
-    set_content("老数据1", "unsaved");
+    set_content(control::老数据1, "unsaved");
 
     restart();
     for (const auto& [box, text] : typed)
         EXPECT_EQ(content(box), gbk(text)) << box;
-    EXPECT_EQ(content("我的版权"), footer);
+    EXPECT_EQ(content(control::我的版权), footer);
 
     empty_boxes(*this);
-    click("按钮36");
+    click(control::按钮36);
     restart();
     for (std::string_view box : kSevenBoxes)
         EXPECT_EQ(content(box), "") << box;

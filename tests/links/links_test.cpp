@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/handlers.hpp"
-#include "app/maker_places.hpp"
+#include "links/link_handlers.hpp"
+#include "places/maker_places.hpp"
 #include "host/charset.hpp"
 #include "links/fixed_links.hpp"
 #include "links/payment.hpp"
-#include "links/places.hpp"
+#include "places/public_places.hpp"
 #include "links/qr_code.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
+#include "window/control_names.hpp"
+#include "window/control_table.hpp"
 
 namespace {
 
-constexpr ControlName kBox = "编辑框0";
-constexpr ControlName kViewer = "超文本浏览框1";
 
 const HandlerRegistry& registry()
 {
@@ -62,19 +62,17 @@ std::vector<std::string> calls_on(const RecordingHost& host, std::string_view co
 
 TEST(LinkHandlers, EveryLinkControlIsRegisteredAndNoPlainHyperlink)
 {
-    const char* controls[] = {"按钮31生成收款地址", "标签4", "按钮31", "按钮3", "按钮19", "按钮20",
-                              "按钮21", "按钮1", "按钮1生成短网址", "百度搜索同行", "按钮5", "按钮6",
-                              "按钮35", "按钮32", "超级链接框15", "按钮7", "按钮22", "按钮30",
-                              "按钮34", "按钮37"};
-    for (const char* control : controls)
-        EXPECT_NE(registry().find(control), nullptr) << control;
+    ControlName controls[] = {control::按钮31生成收款地址, control::标签4, control::按钮31, control::按钮3, control::按钮19, control::按钮20,
+                              control::按钮21, control::按钮1, control::按钮1生成短网址, control::百度搜索同行, control::按钮5, control::按钮6,
+                              control::按钮35, control::按钮32, control::超级链接框15, control::按钮7, control::按钮22, control::按钮30,
+                              control::按钮34, control::按钮37};
+    for (ControlName name : controls)
+        EXPECT_NE(registry().find(name), nullptr) << name;
     EXPECT_EQ(registry().size(), std::size(controls));
     // Hyperlinks open their own address; only 超级链接框15 has a handler.
-    for (const links::HyperlinkPlace& place : links::HyperlinkPlaces) {
-        if (place.control != "超级链接框15") {
-            EXPECT_EQ(registry().find(place.control), nullptr) << place.control;
-        }
-    }
+    for (const window::ControlEntry& entry : window::control_table())
+        if (entry.kind == window::Kind::Hyperlink && entry.name != control::超级链接框15)
+            EXPECT_EQ(registry().find(entry.name), nullptr) << entry.name;
 }
 
 // ---------------------------------------------------------------- payment
@@ -117,7 +115,7 @@ TEST(PercentEncodeBytes, AllByteValuesDecodeBackAndTripleTheLength)
 }
 
 struct PaymentCase {
-    const char* name;
+    ControlName name;
     Text account, amount, note;
     std::string address;
 };
@@ -141,9 +139,9 @@ std::vector<PaymentCase> payment_cases()
 
 void fill_payment(RecordingHost& host, const PaymentCase& c)
 {
-    host.control("邮箱").content = c.account;
-    host.control("金额").content = c.amount;
-    host.control("说明").content = c.note;
+    host.control(control::邮箱).content = c.account;
+    host.control(control::金额).content = c.amount;
+    host.control(control::说明).content = c.note;
 }
 
 TEST(PaymentAddress, IsBuiltFromTheThreeInputs)
@@ -161,13 +159,13 @@ TEST(PaymentGenerate, FillsTheBoxCopiesItAndChangesTheLabel)
     for (const PaymentCase& c : payment_cases()) {
         RecordingHost host;
         fill_payment(host, c);
-        host.control("标签4").content = gbk("生成支付宝收款链接，打开直接向你付款");
-        host.control("链接").content = "old";
+        host.control(control::标签4).content = gbk("生成支付宝收款链接，打开直接向你付款");
+        host.control(control::链接).content = "old";
         host.clipboard = "old";
-        press(host, "按钮31生成收款地址");
-        EXPECT_EQ(host.control("链接").content, c.address) << c.name;
+        press(host, control::按钮31生成收款地址);
+        EXPECT_EQ(host.control(control::链接).content, c.address) << c.name;
         EXPECT_EQ(host.clipboard, c.address) << c.name;
-        EXPECT_EQ(host.control("标签4").content, caption) << c.name;
+        EXPECT_EQ(host.control(control::标签4).content, caption) << c.name;
         EXPECT_TRUE(host.opened.empty()) << c.name;
     }
 }
@@ -177,52 +175,52 @@ class ShortBoxHost : public RecordingHost {
 public:
     void set_content(ControlName control, const Text& text) override
     {
-        RecordingHost::set_content(control, control == "链接" ? text.substr(0, 20) : text);
+        RecordingHost::set_content(control, control == control::链接 ? text.substr(0, 20) : text);
     }
 };
 
 TEST(PaymentGenerate, CopiesWhatTheBoxHoldsAndSurvivesABusyClipboard)
 {
     ShortBoxHost host;
-    host.control("邮箱").content = "a@b.cn";
-    press(host, "按钮31生成收款地址");
+    host.control(control::邮箱).content = "a@b.cn";
+    press(host, control::按钮31生成收款地址);
     EXPECT_EQ(host.clipboard, "https://shenghuo.ali");
 
     RecordingHost busy;
     busy.clipboard_available = false;
     busy.clipboard = "kept";
-    press(busy, "按钮31生成收款地址");
-    press(busy, "按钮31生成收款地址");
+    press(busy, control::按钮31生成收款地址);
+    press(busy, control::按钮31生成收款地址);
     EXPECT_EQ(busy.clipboard, "kept");
-    EXPECT_EQ(busy.control("链接").content, kPaymentPrefix + "&payAmount=&title=");
-    EXPECT_EQ(busy.control("标签4").content,
+    EXPECT_EQ(busy.control(control::链接).content, kPaymentPrefix + "&payAmount=&title=");
+    EXPECT_EQ(busy.control(control::标签4).content,
               gbk("已经复制了链接, 点击这里打开网址，你也可以缩短后使用"));
 }
 
 TEST(PaymentOpen, OpensTheCurrentInputsNotTheBox)
 {
     RecordingHost host;
-    host.control("邮箱").content = "a@b.cn";
-    host.control("金额").content = "1";
+    host.control(control::邮箱).content = "a@b.cn";
+    host.control(control::金额).content = "1";
     const Text first_caption = gbk("生成支付宝收款链接，打开直接向你付款");
-    host.control("标签4").content = first_caption;
+    host.control(control::标签4).content = first_caption;
 
     // Before any generate: opens, changes no control, copies nothing.
-    press(host, "标签4");
+    press(host, control::标签4);
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0], kPaymentPrefix + "a@b.cn&payAmount=1&title=");
-    EXPECT_EQ(host.control("标签4").content, first_caption);
+    EXPECT_EQ(host.control(control::标签4).content, first_caption);
     EXPECT_EQ(host.clipboard_writes, 0);
     EXPECT_EQ(std::count_if(host.calls.begin(), host.calls.end(),
                             [](const std::string& c) { return c.rfind("set_content", 0) == 0; }),
               0);
 
     // After generate, a new amount and a shortened address typed into 链接.
-    press(host, "按钮31生成收款地址");
-    const Text generated = host.control("链接").content;
-    host.control("金额").content = "9";
-    host.control("链接").content = "http://dwz.cn/abc";
-    press(host, "标签4");
+    press(host, control::按钮31生成收款地址);
+    const Text generated = host.control(control::链接).content;
+    host.control(control::金额).content = "9";
+    host.control(control::链接).content = "http://dwz.cn/abc";
+    press(host, control::标签4);
     ASSERT_EQ(host.opened.size(), 2u);
     EXPECT_EQ(host.opened[1], kPaymentPrefix + "a@b.cn&payAmount=9&title=");
     EXPECT_EQ(host.clipboard, generated);
@@ -232,7 +230,7 @@ TEST(PaymentShorten, OpensTheShorteningPageOnly)
 {
     RecordingHost host;
     host.clipboard = "kept";
-    press(host, "按钮31");
+    press(host, control::按钮31);
     EXPECT_EQ(host.opened, std::vector<Text>{"http://dwz.cn"});
     EXPECT_EQ(host.clipboard, "kept");
 }
@@ -241,18 +239,18 @@ TEST(PaymentSave, WritesTheThreeKeysInOrderEmptyOnesIncluded)
 {
     TempDir dir;
     RecordingHost host(dir.path());
-    host.control("邮箱").content = "a@b.cn";
-    host.control("金额").content = "";
-    host.control("说明").content = gbk("QQ:1 说明");
-    host.control("优惠代码").content = "code";
-    press(host, "按钮3");
+    host.control(control::邮箱).content = "a@b.cn";
+    host.control(control::金额).content = "";
+    host.control(control::说明).content = gbk("QQ:1 说明");
+    host.control(control::优惠代码).content = "code";
+    press(host, control::按钮3);
     EXPECT_EQ(dir.read_file("配置.ini"),
               gbk("[配置]\r\n邮箱=a@b.cn\r\n金额=\r\n说明=QQ:1 说明\r\n"));
 
     // A second save replaces the values in place and keeps other keys.
-    host.control("金额").content = "3";
+    host.control(control::金额).content = "3";
     host.ini_write(dir.file("配置.ini"), gbk("配置"), gbk("优惠代码"), "x");
-    press(host, "按钮3");
+    press(host, control::按钮3);
     EXPECT_EQ(dir.read_file("配置.ini"),
               gbk("[配置]\r\n邮箱=a@b.cn\r\n金额=3\r\n说明=QQ:1 说明\r\n优惠代码=x\r\n"));
 }
@@ -260,7 +258,7 @@ TEST(PaymentSave, WritesTheThreeKeysInOrderEmptyOnesIncluded)
 // ---------------------------------------------------------------- shops
 
 struct ShopCase {
-    const char* button;
+    ControlName button;
     Text code;
     std::string address;
 };
@@ -268,33 +266,33 @@ struct ShopCase {
 TEST(ShopButtons, OpenTheShopOfTheCodeThenCopyIt)
 {
     const ShopCase cases[] = {
-        {"按钮19", "abc", "http://abc.slim-shop.example/"},
-        {"按钮20", "abc", "http://abc.vad-shop.example/"},
-        {"按钮21", "abc", "http://abc.zid-shop.example/"},
-        {"按钮20", "", "http://.vad-shop.example/"},
-        {"按钮19", " A b ", "http:// A b .slim-shop.example/"},
-        {"按钮21", gbk("码"), "http://" + gbk("码") + ".zid-shop.example/"},
-        {"按钮19", "a;$(touch x)'\"", "http://a;$(touch x)'\".slim-shop.example/"},
+        {control::按钮19, "abc", "http://abc.slim-shop.example/"},
+        {control::按钮20, "abc", "http://abc.vad-shop.example/"},
+        {control::按钮21, "abc", "http://abc.zid-shop.example/"},
+        {control::按钮20, "", "http://.vad-shop.example/"},
+        {control::按钮19, " A b ", "http:// A b .slim-shop.example/"},
+        {control::按钮21, gbk("码"), "http://" + gbk("码") + ".zid-shop.example/"},
+        {control::按钮19, "a;$(touch x)'\"", "http://a;$(touch x)'\".slim-shop.example/"},
     };
     for (const ShopCase& c : cases) {
         RecordingHost host;
-        host.control("优惠代码").content = c.code;
+        host.control(control::优惠代码).content = c.code;
         press(host, c.button);
         EXPECT_EQ(host.opened, std::vector<Text>{c.address}) << c.button << c.code;
         EXPECT_EQ(host.clipboard, c.address) << c.button << c.code;
         const auto open = std::find(host.calls.begin(), host.calls.end(), "open_url");
         const auto copy = std::find(host.calls.begin(), host.calls.end(), "set_clipboard_text");
         EXPECT_LT(open, copy) << "the browser is asked before the clipboard is set";
-        EXPECT_EQ(host.control("优惠代码").content, c.code);
+        EXPECT_EQ(host.control(control::优惠代码).content, c.code);
     }
 }
 
 TEST(ShopButtons, TwoPressesLeaveTheSecondAddress)
 {
     RecordingHost host;
-    host.control("优惠代码").content = "k";
-    press(host, "按钮19");
-    press(host, "按钮21");
+    host.control(control::优惠代码).content = "k";
+    press(host, control::按钮19);
+    press(host, control::按钮21);
     EXPECT_EQ(host.clipboard, "http://k.zid-shop.example/");
     EXPECT_EQ(host.opened.size(), 2u);
 }
@@ -302,7 +300,7 @@ TEST(ShopButtons, TwoPressesLeaveTheSecondAddress)
 // ---------------------------------------------------------------- QR code
 
 struct QrCase {
-    const char* name;
+    ControlName name;
     Text text;
     std::string query;
 };
@@ -320,36 +318,36 @@ TEST(QrCode, RequestCarriesTheTextAsPercentEncodedUtf8)
     };
     for (const QrCase& c : cases) {
         RecordingHost host;
-        host.control("编辑框1").content = c.text;
-        host.control(kViewer).visible = false;
-        press(host, "按钮1");
-        EXPECT_EQ(host.control(kViewer).viewer_address,
+        host.control(control::编辑框1).content = c.text;
+        host.control(control::超文本浏览框1).visible = false;
+        press(host, control::按钮1);
+        EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address,
                   "http://qr.liantu.com/api.php?text=" + c.query)
             << c.name;
-        EXPECT_EQ(host.control("编辑框1").content, c.text) << c.name;
+        EXPECT_EQ(host.control(control::编辑框1).content, c.text) << c.name;
     }
 }
 
 TEST(QrCode, LoadsThenWaitsThenShowsTheViewerInPlaceOfTheBox)
 {
     RecordingHost host;
-    host.control("编辑框1").content = "hi";
-    host.control(kBox).content = "box";
-    host.control(kViewer).visible = false;
+    host.control(control::编辑框1).content = "hi";
+    host.control(control::编辑框0).content = "box";
+    host.control(control::超文本浏览框1).visible = false;
     host.clipboard = "kept";
-    press(host, "按钮1");
+    press(host, control::按钮1);
     EXPECT_EQ(host.calls,
               (std::vector<std::string>{"get_content 编辑框1", "navigate 超文本浏览框1", "sleep_ms",
                                         "show 超文本浏览框1", "hide 编辑框0"}));
     EXPECT_EQ(host.sleeps, std::vector<int>{1200});
     EXPECT_EQ(host.clipboard, "kept");
-    EXPECT_EQ(host.control(kBox).content, "box");
+    EXPECT_EQ(host.control(control::编辑框0).content, "box");
 
-    host.control("编辑框1").content = "second";
-    press(host, "按钮1");
-    EXPECT_EQ(host.control(kViewer).viewer_address, "http://qr.liantu.com/api.php?text=second");
-    EXPECT_FALSE(host.control(kBox).visible);
-    EXPECT_TRUE(host.control(kViewer).visible);
+    host.control(control::编辑框1).content = "second";
+    press(host, control::按钮1);
+    EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, "http://qr.liantu.com/api.php?text=second");
+    EXPECT_FALSE(host.control(control::编辑框0).visible);
+    EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
 }
 
 TEST(ShortAddressNotice, ShowsTheNoticeAndCopiesThePageOnly)
@@ -358,17 +356,17 @@ TEST(ShortAddressNotice, ShowsTheNoticeAndCopiesThePageOnly)
         "亲，二维码生成地址已经，复制到您的剪贴板？打开浏览器粘贴\r\n\r\nhttp://dwz.cn\r\n\r\n"
         "亲，很抱歉，这个版本我们把生成二维码工具删除了。");
     RecordingHost host;
-    host.control("编辑框1").content = "x";
-    press(host, "按钮1");  // the viewer is shown and the box hidden
+    host.control(control::编辑框1).content = "x";
+    press(host, control::按钮1);  // the viewer is shown and the box hidden
     for (int i = 0; i < 2; ++i) {
         host.calls.clear();
-        press(host, "按钮1生成短网址");
-        EXPECT_TRUE(host.control(kBox).visible);
-        EXPECT_EQ(host.control(kBox).content, notice);
+        press(host, control::按钮1生成短网址);
+        EXPECT_TRUE(host.control(control::编辑框0).visible);
+        EXPECT_EQ(host.control(control::编辑框0).content, notice);
         EXPECT_EQ(host.clipboard, "http://dwz.cn");
-        EXPECT_TRUE(host.control(kViewer).visible);
-        EXPECT_TRUE(calls_on(host, kViewer).empty());
-        EXPECT_TRUE(calls_on(host, "编辑框1").empty());
+        EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
+        EXPECT_TRUE(calls_on(host, control::超文本浏览框1).empty());
+        EXPECT_TRUE(calls_on(host, control::编辑框1).empty());
         EXPECT_TRUE(host.opened.empty());
     }
 }
@@ -376,7 +374,7 @@ TEST(ShortAddressNotice, ShowsTheNoticeAndCopiesThePageOnly)
 // ---------------------------------------------------------------- fixed links
 
 struct FixedCase {
-    const char* control;
+    ControlName control;
     std::string opened;      // address given to the browser, if any
     std::string navigated;   // address loaded into the viewer, if any
     std::string shown_utf8;  // text shown in 编辑框0, if any
@@ -390,27 +388,27 @@ std::vector<FixedCase> fixed_cases()
         "或者忘记密码，请提供你在联盟的账户名、手机号、身份信息、支付信息等证据，发给QQ:" +
         s(maker::kContactQqNumber) + "  审核通过后，会给大家处理。";
     return {
-        {"百度搜索同行", "http://www.baidu.com/s?word=site%3Aqzone.qq.com", "", "", "kept"},
-        {"按钮5", s(maker::kOfficialJuniorCourse), "", "", "kept"},
-        {"按钮6", s(maker::kTalvanoJuniorCourse), "", "", "kept"},
-        {"按钮37", "http://" + s(maker::kForumHost) + "/forum.php", "", "", "kept"},
-        {"按钮35", "", s(maker::kJuniorGroupInvite), "", "kept"},
-        {"按钮22", "", s(maker::kIntermediateGroupInvite), "", "kept"},
-        {"按钮34", "", s(maker::kVipGroupInvite), "", "kept"},
-        {"按钮32", "", "",
+        {control::百度搜索同行, "http://www.baidu.com/s?word=site%3Aqzone.qq.com", "", "", "kept"},
+        {control::按钮5, s(maker::kOfficialJuniorCourse), "", "", "kept"},
+        {control::按钮6, s(maker::kTalvanoJuniorCourse), "", "", "kept"},
+        {control::按钮37, "http://" + s(maker::kForumHost) + "/forum.php", "", "", "kept"},
+        {control::按钮35, "", s(maker::kJuniorGroupInvite), "", "kept"},
+        {control::按钮22, "", s(maker::kIntermediateGroupInvite), "", "kept"},
+        {control::按钮34, "", s(maker::kVipGroupInvite), "", "kept"},
+        {control::按钮32, "", "",
          "建议大家先观看初级群的课程。\r\n\r\n如果你认真操作了，请联系初级群的管理员审核作业。\r\n"
          "作业格式：\r\n\r\nQQ空间地址：\r\n优惠代码：\r\n主要做的产品：\r\n\r\n"
          "审核通过的会邀请大家加入中级群，有专门的中级群版工具箱供大家使用。",
          "kept"},
-        {"按钮7", "", "",
+        {control::按钮7, "", "",
          "这个一个精简版的课程，适合有一定基础的朋友观看。\r\n\r\n下载链接: " +
              s(maker::kVideoCourseShare) + " 密码: " + s(maker::kVideoCourseCode),
          "kept"},
-        {"按钮30", "", "",
+        {control::按钮30, "", "",
          "下载链接: " + s(maker::kExerciseShare) + " 密码: " + s(maker::kExerciseCode) +
              "\r\n\r\nps：已自动复制下载链接",
          s(maker::kExerciseShare)},
-        {"超级链接框15", "", "", password_text, gbk(password_text)},
+        {control::超级链接框15, "", "", password_text, gbk(password_text)},
     };
 }
 
@@ -421,22 +419,22 @@ TEST(FixedLinks, EachControlDoesItsOneThing)
     for (const FixedCase& c : cases) {
         RecordingHost host;
         host.clipboard = "kept";
-        host.control(kBox).content = "box";
-        host.control(kViewer).visible = false;
+        host.control(control::编辑框0).content = "box";
+        host.control(control::超文本浏览框1).visible = false;
         press(host, c.control);
 
         EXPECT_EQ(host.opened, c.opened.empty() ? std::vector<Text>{} : std::vector<Text>{c.opened})
             << c.control;
-        EXPECT_EQ(host.control(kViewer).viewer_address, c.navigated) << c.control;
-        EXPECT_EQ(host.control(kBox).content, c.shown_utf8.empty() ? "box" : gbk(c.shown_utf8))
+        EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, c.navigated) << c.control;
+        EXPECT_EQ(host.control(control::编辑框0).content, c.shown_utf8.empty() ? "box" : gbk(c.shown_utf8))
             << c.control;
         EXPECT_EQ(host.clipboard, c.copied) << c.control;
         // Nothing shows or hides the viewer, and the box is only ever made visible.
-        EXPECT_FALSE(host.control(kViewer).visible) << c.control;
-        EXPECT_TRUE(host.control(kBox).visible) << c.control;
+        EXPECT_FALSE(host.control(control::超文本浏览框1).visible) << c.control;
+        EXPECT_TRUE(host.control(control::编辑框0).visible) << c.control;
         EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "hide 编辑框0"), 0);
         // The inputs of the other tools are neither read nor written.
-        for (const char* other : {"编辑框1", "链接", "优惠代码", "邮箱", "金额", "说明"})
+        for (ControlName other : {control::编辑框1, control::链接, control::优惠代码, control::邮箱, control::金额, control::说明})
             EXPECT_TRUE(calls_on(host, other).empty()) << c.control << " touched " << other;
     }
 }
@@ -444,43 +442,46 @@ TEST(FixedLinks, EachControlDoesItsOneThing)
 TEST(FixedLinks, GroupPagesReplaceTheQrImageInTheVisibleViewer)
 {
     RecordingHost host;
-    host.control("编辑框1").content = "x";
-    press(host, "按钮1");
-    press(host, "按钮22");
-    EXPECT_EQ(host.control(kViewer).viewer_address, s(maker::kIntermediateGroupInvite));
-    EXPECT_TRUE(host.control(kViewer).visible);
-    EXPECT_FALSE(host.control(kBox).visible);
+    host.control(control::编辑框1).content = "x";
+    press(host, control::按钮1);
+    press(host, control::按钮22);
+    EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, s(maker::kIntermediateGroupInvite));
+    EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
+    EXPECT_FALSE(host.control(control::编辑框0).visible);
 }
 
 TEST(FixedLinks, NoticeMakesTheHiddenBoxVisibleAgain)
 {
     RecordingHost host;
-    host.control("编辑框1").content = "x";
-    press(host, "按钮1");
-    press(host, "按钮32");
-    EXPECT_TRUE(host.control(kBox).visible);
-    EXPECT_TRUE(host.control(kViewer).visible);
+    host.control(control::编辑框1).content = "x";
+    press(host, control::按钮1);
+    press(host, control::按钮32);
+    EXPECT_TRUE(host.control(control::编辑框0).visible);
+    EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
 }
 
 // ---------------------------------------------------------------- places and texts
 
 TEST(Hyperlinks, ElevenDistinctWebAddressesAndAnEmptyOne)
 {
-    std::set<std::string_view> addresses;
-    for (const links::HyperlinkPlace& place : links::HyperlinkPlaces) {
-        const std::string_view address = links::hyperlink_address(place.control);
-        if (place.control == "超级链接框15") {
-            EXPECT_TRUE(address.empty());
+    const auto address = [](ControlName name) { return window::find_control(name)->address; };
+    std::set<std::string> addresses;
+    for (const window::ControlEntry& entry : window::control_table()) {
+        if (entry.kind != window::Kind::Hyperlink)
+            continue;
+        if (entry.name == control::超级链接框15) {
+            EXPECT_TRUE(entry.address.empty());
             continue;
         }
-        EXPECT_TRUE(address.starts_with("http://") || address.starts_with("https://")) << address;
-        addresses.insert(address);
+        EXPECT_TRUE(entry.address.starts_with("http://") || entry.address.starts_with("https://"))
+            << entry.address;
+        addresses.insert(entry.address);
     }
     EXPECT_EQ(addresses.size(), 11u);
-    EXPECT_EQ(links::hyperlink_address("超级链接框7"), "https://wx.qq.com/");
-    EXPECT_EQ(links::hyperlink_address("超级链接框3"), maker::kWebSite);
-    EXPECT_TRUE(links::hyperlink_address("超级链接框2").ends_with(".mp4"));
-    EXPECT_TRUE(links::hyperlink_address("按钮5").empty());
+    EXPECT_EQ(address(control::超级链接框7), "https://wx.qq.com/");
+    EXPECT_EQ(address(control::超级链接框3), maker::kWebSite);
+    EXPECT_TRUE(address(control::超级链接框2).ends_with(".mp4"));
+    EXPECT_TRUE(address(control::按钮5).empty());
 }
 
 TEST(LinkTexts, EveryTextIsExactGbkWithCrLfOnly)

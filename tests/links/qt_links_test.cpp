@@ -13,10 +13,11 @@
 
 #include "host/charset.hpp"
 #include "links/qr_code.hpp"
-#include "links/qt_offline_qr.hpp"
+#include "platform/qt_offline_qr.hpp"
 #include "support/qt_app_fixture.hpp"
-#include "window/qt_controls.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_controls.hpp"
+#include "platform/qt_main_window.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -50,33 +51,33 @@ std::string decode_qr(const QImage& image)
 TEST_F(Links, SavedPaymentFieldsComeBackAfterRestart)
 {
     start();
-    set_content("邮箱", "");
-    type_text("邮箱", "seller@mail.cn");
-    set_content("金额", "");
-    set_content("说明", gbk("QQ:1 说明"));
-    click("按钮3");
+    set_content(control::邮箱, "");
+    type_text(control::邮箱, "seller@mail.cn");
+    set_content(control::金额, "");
+    set_content(control::说明, gbk("QQ:1 说明"));
+    click(control::按钮3);
     // Changed but not saved: lost at the restart.
-    set_content("金额", "9");
+    set_content(control::金额, "9");
     restart();
-    EXPECT_EQ(content("邮箱"), "seller@mail.cn");
-    EXPECT_EQ(content("金额"), "");
-    EXPECT_EQ(content("说明"), gbk("QQ:1 说明"));
+    EXPECT_EQ(content(control::邮箱), "seller@mail.cn");
+    EXPECT_EQ(content(control::金额), "");
+    EXPECT_EQ(content(control::说明), gbk("QQ:1 说明"));
 }
 
 TEST_F(Links, GenerateCopiesTheAddressAndTheLabelOpensTheCurrentOne)
 {
     start();
-    set_content("邮箱", "a@b.cn");
-    set_content("金额", "1.50");
-    set_content("说明", gbk("说明"));
-    click("按钮31生成收款地址");
+    set_content(control::邮箱, "a@b.cn");
+    set_content(control::金额, "1.50");
+    set_content(control::说明, gbk("说明"));
+    click(control::按钮31生成收款地址);
     const Text address = kPaymentPrefix + "a@b.cn&payAmount=1.50&title=%CB%B5%C3%F7";
-    EXPECT_EQ(content("链接"), address);
+    EXPECT_EQ(content(control::链接), address);
     EXPECT_TRUE(wait_for_x_clipboard(address));
-    EXPECT_EQ(content("标签4"), gbk("已经复制了链接, 点击这里打开网址，你也可以缩短后使用"));
+    EXPECT_EQ(content(control::标签4), gbk("已经复制了链接, 点击这里打开网址，你也可以缩短后使用"));
 
-    set_content("金额", "2");
-    press("标签4");
+    set_content(control::金额, "2");
+    press(control::标签4);
     const auto opened = wait_for_opened_urls(1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], kPaymentPrefix + "a@b.cn&payAmount=2&title=%CB%B5%C3%F7");
@@ -85,8 +86,8 @@ TEST_F(Links, GenerateCopiesTheAddressAndTheLabelOpensTheCurrentOne)
 TEST_F(Links, ShopButtonOpensThenCopiesTheShopAddress)
 {
     start();
-    set_content("优惠代码", "abc");
-    click("按钮20");
+    set_content(control::优惠代码, "abc");
+    click(control::按钮20);
     const auto opened = wait_for_opened_urls(1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "http://abc.vad-shop.example/");
@@ -102,8 +103,8 @@ TEST_F(Links, APromotionCodeNeverRunsAsACommand)
     const std::string code = "a;touch " + first + ";$(touch " + second + ") 'q\" `touch " +
                              third + "` | & -x";
     start();
-    set_content("优惠代码", code);
-    click("按钮19");
+    set_content(control::优惠代码, code);
+    click(control::按钮19);
     const auto opened = wait_for_opened_urls(1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "http://" + code + ".slim-shop.example/");
@@ -115,16 +116,16 @@ TEST_F(Links, APromotionCodeNeverRunsAsACommand)
 TEST_F(Links, QrViewerReplacesTheBoxUntilAReplyBringsItBack)
 {
     start();
-    set_content("编辑框1", "hello");
-    click("按钮1");
-    EXPECT_TRUE(is_seen("超文本浏览框1"));
-    EXPECT_FALSE(is_seen("编辑框0"));
-    EXPECT_EQ(window().viewer("超文本浏览框1")->requested_address().toString(QUrl::FullyEncoded),
+    set_content(control::编辑框1, "hello");
+    click(control::按钮1);
+    EXPECT_TRUE(is_seen(control::超文本浏览框1));
+    EXPECT_FALSE(is_seen(control::编辑框0));
+    EXPECT_EQ(window().viewer(control::超文本浏览框1)->requested_address().toString(QUrl::FullyEncoded),
               "http://qr.liantu.com/api.php?text=hello");
 
-    click("按钮3你好");
-    EXPECT_TRUE(is_seen("编辑框0"));
-    EXPECT_TRUE(is_shown_flag("超文本浏览框1"));
+    click(control::按钮3你好);
+    EXPECT_TRUE(is_seen(control::编辑框0));
+    EXPECT_TRUE(is_shown_flag(control::超文本浏览框1));
 }
 
 TEST_F(Links, UnreachableQrServiceShowsALocallyDrawnCodeOfTheExactText)
@@ -132,9 +133,9 @@ TEST_F(Links, UnreachableQrServiceShowsALocallyDrawnCodeOfTheExactText)
     // Blanks, "&", "#", "+", a line break and Chinese must all survive.
     const Text text = gbk("a b&c#d+e=f%20 说明\r\n第二行");
     start();
-    set_content("编辑框1", text);
-    click("按钮1");
-    LazyWebView* viewer = window().viewer("超文本浏览框1");
+    set_content(control::编辑框1, text);
+    click(control::按钮1);
+    LazyWebView* viewer = window().viewer(control::超文本浏览框1);
     ASSERT_NE(viewer, nullptr);
     ASSERT_NE(viewer->view(), nullptr);
 
@@ -149,7 +150,7 @@ TEST_F(Links, UnreachableQrServiceShowsALocallyDrawnCodeOfTheExactText)
         decoded = decode_qr(viewer->view()->grab().toImage());
     }
     EXPECT_EQ(decoded, expected);
-    EXPECT_TRUE(is_seen("超文本浏览框1"));
+    EXPECT_TRUE(is_seen(control::超文本浏览框1));
 }
 
 TEST(OfflineQr, RequestAddressDecodesBackToTheTypedText)

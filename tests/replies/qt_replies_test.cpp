@@ -14,14 +14,13 @@
 #include "host/charset.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/qt_app_fixture.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_main_window.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
 using Replies = AppFixture;
 
-constexpr std::string_view kBox = "编辑框0";
-constexpr std::string_view kViewer = "超文本浏览框1";
 constexpr std::string_view kElsewhere = "另一个程序复制的内容";
 
 // What a paste in another X application gives for a text of the table.
@@ -48,7 +47,7 @@ std::string_view entry_text(std::string_view control)
 
 QString shown_in_box(AppFixture& app)
 {
-    auto* box = app.widget_as<QPlainTextEdit>(kBox);
+    auto* box = app.widget_as<QPlainTextEdit>(control::编辑框0);
     return box ? box->toPlainText() : QString();
 }
 
@@ -65,20 +64,20 @@ TEST_F(Replies, EveryButtonShowsItsTextAndPutsWhatItsActionSaysOnTheXClipboard)
             set_x_clipboard(kElsewhere);
             click(e.control);
 
-            EXPECT_EQ(content(kBox), gbk(e.text));
+            EXPECT_EQ(content(control::编辑框0), gbk(e.text));
             EXPECT_EQ(shown_in_box(*this).toStdString(), pasted_form(e.text));
-            EXPECT_TRUE(is_seen(kBox));
+            EXPECT_TRUE(is_seen(control::编辑框0));
 
             switch (e.action) {
-            case ReplyAction::Reply:
+            case TextAction::Reply:
                 EXPECT_TRUE(wait_for_x_clipboard(gbk(e.text)));
                 EXPECT_EQ(read_x_clipboard(), pasted_form(e.text));
                 break;
-            case ReplyAction::NoticeThenCopy:
+            case TextAction::NoticeThenCopy:
                 EXPECT_TRUE(wait_for_x_clipboard(gbk(e.copied)));
                 EXPECT_EQ(read_x_clipboard(), pasted_form(e.copied));
                 break;
-            case ReplyAction::Notice:
+            case TextAction::Notice:
                 process_events(100);
                 EXPECT_EQ(read_x_clipboard(), kElsewhere);
                 break;
@@ -90,8 +89,8 @@ TEST_F(Replies, EveryButtonShowsItsTextAndPutsWhatItsActionSaysOnTheXClipboard)
 TEST_F(Replies, IngredientButtonShowsThreeLinesButCopiesOnlyTheAnswer)
 {
     start();
-    click("按钮4");
-    const Text shown = content(kBox);
+    click(control::按钮4);
+    const Text shown = content(control::编辑框0);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2);
     const std::string pasted = read_x_clipboard();
     EXPECT_EQ(pasted.find('\n'), std::string::npos);
@@ -105,13 +104,13 @@ TEST_F(Replies, MustReadNoticeLeavesTheClipboardAsItWas)
     start();
     // Held by another client.
     set_x_clipboard(kElsewhere);
-    click("按钮3减肥话术");
+    click(control::按钮3减肥话术);
     process_events(100);
     EXPECT_EQ(read_x_clipboard(), kElsewhere);
     // Held by the program itself, from the reply before.
-    click("按钮3电话");
+    click(control::按钮3电话);
     ASSERT_TRUE(wait_for_x_clipboard(gbk("请保持电话畅通，10分钟左右会有人打电话给你确认！")));
-    click("按钮3减肥话术");
+    click(control::按钮3减肥话术);
     process_events(100);
     EXPECT_EQ(read_x_clipboard(), "请保持电话畅通，10分钟左右会有人打电话给你确认！");
     // It opens with an empty line.
@@ -121,22 +120,22 @@ TEST_F(Replies, MustReadNoticeLeavesTheClipboardAsItWas)
 TEST_F(Replies, AReplyBringsTheBoxBackInFrontOfTheViewerWhichStaysVisible)
 {
     start();
-    select_page("销售话术");
+    select_page(control::销售话术);
     // What the QR tool leaves behind: the viewer shown, the box hidden.
-    host().set_visible(kViewer, true);
-    host().set_visible(kBox, false);
+    host().set_visible(control::超文本浏览框1, true);
+    host().set_visible(control::编辑框0, false);
     process_events(50);
-    ASSERT_TRUE(is_seen(kViewer));
-    ASSERT_FALSE(is_seen(kBox));
+    ASSERT_TRUE(is_seen(control::超文本浏览框1));
+    ASSERT_FALSE(is_seen(control::编辑框0));
 
-    click("按钮25");
-    EXPECT_TRUE(is_seen(kBox));
-    EXPECT_TRUE(is_seen(kViewer));
-    EXPECT_EQ(content(kBox), gbk("胸部有没有松弛下垂的现象？"));
+    click(control::按钮25);
+    EXPECT_TRUE(is_seen(control::编辑框0));
+    EXPECT_TRUE(is_seen(control::超文本浏览框1));
+    EXPECT_EQ(content(control::编辑框0), gbk("胸部有没有松弛下垂的现象？"));
 
     // Where the two overlap, the widget under the point belongs to the box.
-    QWidget* box = widget(kBox);
-    QWidget* viewer = widget(kViewer);
+    QWidget* box = widget(control::编辑框0);
+    QWidget* viewer = widget(control::超文本浏览框1);
     auto in_window = [this](QWidget* w) { return QRect(w->mapTo(&window(), QPoint()), w->size()); };
     const QRect overlap = in_window(box).intersected(in_window(viewer));
     ASSERT_FALSE(overlap.isEmpty());
@@ -148,20 +147,20 @@ TEST_F(Replies, AReplyBringsTheBoxBackInFrontOfTheViewerWhichStaysVisible)
 TEST_F(Replies, TextTypedIntoTheBoxIsReplacedAndNeverCopied)
 {
     start();
-    type_text(kBox, "我自己打的字");
-    click("按钮10");
-    EXPECT_EQ(content(kBox), gbk("您的痘痘形成多长时间了？"));
+    type_text(control::编辑框0, "我自己打的字");
+    click(control::按钮10);
+    EXPECT_EQ(content(control::编辑框0), gbk("您的痘痘形成多长时间了？"));
     EXPECT_TRUE(wait_for_x_clipboard(gbk("您的痘痘形成多长时间了？")));
 }
 
 TEST_F(Replies, TheLabelsUnderTheSetsDoNothing)
 {
     start();
-    click("按钮17");
-    ASSERT_TRUE(wait_for_x_clipboard(gbk(entry_text("按钮17"))));
-    for (std::string_view label : {"标签5", "标签8"}) {
+    click(control::按钮17);
+    ASSERT_TRUE(wait_for_x_clipboard(gbk(entry_text(control::按钮17))));
+    for (std::string_view label : {control::标签5, control::标签8}) {
         press(label);
-        EXPECT_EQ(content(kBox), gbk(entry_text("按钮17"))) << label;
+        EXPECT_EQ(content(control::编辑框0), gbk(entry_text(control::按钮17))) << label;
     }
-    EXPECT_EQ(read_x_clipboard(), pasted_form(entry_text("按钮17")));
+    EXPECT_EQ(read_x_clipboard(), pasted_form(entry_text(control::按钮17)));
 }

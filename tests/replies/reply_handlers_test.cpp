@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/handlers.hpp"
+#include "replies/reply_handlers.hpp"
 #include "host/charset.hpp"
 #include "replies/reply_texts.hpp"
 #include "replies/show_reply.hpp"
 #include "support/recording_host.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
-constexpr ControlName kViewer = "超文本浏览框1";
 
 struct Button {
     std::string set;
@@ -58,7 +58,7 @@ void press(HostServices& host, std::string_view control)
 
 Text what_the_clipboard_gets(const ReplyEntry& e)
 {
-    return e.action == ReplyAction::NoticeThenCopy ? gbk(e.copied) : gbk(e.text);
+    return e.action == TextAction::NoticeThenCopy ? gbk(e.copied) : gbk(e.text);
 }
 
 }  // namespace
@@ -80,21 +80,21 @@ TEST(ReplySets, HoldThirtyThreeDistinctButtonsAllRegistered)
     }
     EXPECT_EQ(names.size(), 33u);
     // The labels at the foot of the frames have no handler.
-    EXPECT_EQ(registry.find("标签5"), nullptr);
-    EXPECT_EQ(registry.find("标签8"), nullptr);
+    EXPECT_EQ(registry.find(control::标签5), nullptr);
+    EXPECT_EQ(registry.find(control::标签8), nullptr);
 }
 
 TEST(ReplySets, OnlyTheGuideNoticeAndTheIngredientButtonDepartFromPlainReplies)
 {
     for (const Button& b : all_buttons()) {
         const ReplyEntry& e = *b.entry;
-        if (e.control == "按钮3减肥话术")
-            EXPECT_EQ(e.action, ReplyAction::Notice);
-        else if (e.control == "按钮4")
-            EXPECT_EQ(e.action, ReplyAction::NoticeThenCopy);
+        if (e.control == control::按钮3减肥话术)
+            EXPECT_EQ(e.action, TextAction::Notice);
+        else if (e.control == control::按钮4)
+            EXPECT_EQ(e.action, TextAction::NoticeThenCopy);
         else
-            EXPECT_EQ(e.action, ReplyAction::Reply) << e.control;
-        EXPECT_EQ(e.copied.empty(), e.action != ReplyAction::NoticeThenCopy) << e.control;
+            EXPECT_EQ(e.action, TextAction::Reply) << e.control;
+        EXPECT_EQ(e.copied.empty(), e.action != TextAction::NoticeThenCopy) << e.control;
     }
 }
 
@@ -109,16 +109,16 @@ TEST_P(EveryReplyButton, ShowsItsTextInFrontAndCopiesAsItsActionSays)
     const Text before_clipboard = gbk("剪贴板里原来的内容");
     host.clipboard = before_clipboard;
     // The QR tool has hidden the box and shown the viewer; the user typed too.
-    host.control(kReplyBox).content = gbk("用户自己输入的文字\r\n第二行");
-    host.control(kReplyBox).visible = false;
-    host.control(kViewer).visible = true;
-    host.control(kViewer).viewer_address = "http://qr.example/x.png";
+    host.control(control::编辑框0).content = gbk("用户自己输入的文字\r\n第二行");
+    host.control(control::编辑框0).visible = false;
+    host.control(control::超文本浏览框1).visible = true;
+    host.control(control::超文本浏览框1).viewer_address = "http://qr.example/x.png";
 
     press(host, e.control);
 
-    EXPECT_EQ(host.control(kReplyBox).content, gbk(e.text));
-    EXPECT_TRUE(host.control(kReplyBox).visible);
-    if (e.action == ReplyAction::Notice) {
+    EXPECT_EQ(host.control(control::编辑框0).content, gbk(e.text));
+    EXPECT_TRUE(host.control(control::编辑框0).visible);
+    if (e.action == TextAction::Notice) {
         EXPECT_EQ(host.clipboard, before_clipboard);
         EXPECT_EQ(host.clipboard_writes, 0);
     } else {
@@ -126,11 +126,11 @@ TEST_P(EveryReplyButton, ShowsItsTextInFrontAndCopiesAsItsActionSays)
         EXPECT_EQ(host.clipboard_writes, 1);
     }
     // The viewer is left exactly as it was, and nothing else is reached.
-    EXPECT_TRUE(host.control(kViewer).visible);
-    EXPECT_EQ(host.control(kViewer).viewer_address, "http://qr.example/x.png");
+    EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
+    EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, "http://qr.example/x.png");
     for (const std::string& call : host.calls) {
-        EXPECT_EQ(call.find("超文本浏览框1"), std::string::npos) << call;
-        EXPECT_TRUE(call.find("编辑框0") != std::string::npos || call == "set_clipboard_text")
+        EXPECT_EQ(call.find(control::超文本浏览框1), std::string::npos) << call;
+        EXPECT_TRUE(call.find(control::编辑框0) != std::string::npos || call == "set_clipboard_text")
             << call;
     }
     EXPECT_TRUE(host.opened.empty());
@@ -172,9 +172,9 @@ INSTANTIATE_TEST_SUITE_P(AllSets, EveryReplyButton, ::testing::ValuesIn(all_butt
 TEST(ReplyTexts, KeepTheirBlanksBreaksAndDoubledStops)
 {
     // The guide notice opens with an empty line.
-    EXPECT_EQ(gbk(entry_for("按钮3减肥话术").text).substr(0, 2), "\r\n");
+    EXPECT_EQ(gbk(entry_for(control::按钮3减肥话术).text).substr(0, 2), "\r\n");
     // The acne price list: two blanks before each gift, two lines.
-    const Text prices = gbk(entry_for("按钮18").text);
+    const Text prices = gbk(entry_for(control::按钮18).text);
     const Text gift = gbk("元  赠送");
     std::size_t gifts = 0;
     for (auto at = prices.find(gift); at != Text::npos; at = prices.find(gift, at + 1))
@@ -182,19 +182,19 @@ TEST(ReplyTexts, KeepTheirBlanksBreaksAndDoubledStops)
     EXPECT_EQ(gifts, 2u);
     EXPECT_EQ(std::count(prices.begin(), prices.end(), '\n'), 1);
     // The breast-care price list: a half-width blank before "498元", two lines.
-    const Text set_prices = gbk(entry_for("按钮28").text);
+    const Text set_prices = gbk(entry_for(control::按钮28).text);
     EXPECT_NE(set_prices.find(gbk("2盒 498元")), Text::npos);
     EXPECT_NE(set_prices.find("\r\n"), Text::npos);
     // The direct slimming recommendation ends in a doubled full stop.
-    const Text push = gbk(entry_for("按钮2").text);
+    const Text push = gbk(entry_for(control::按钮2).text);
     EXPECT_EQ(push.substr(push.size() - 4), gbk("。。"));
     // The blanks between phone, name and address in the order reply.
-    EXPECT_NE(gbk(entry_for("按钮3购买").text).find(gbk("电话 姓名 和地址 发给我")), Text::npos);
+    EXPECT_NE(gbk(entry_for(control::按钮3购买).text).find(gbk("电话 姓名 和地址 发给我")), Text::npos);
 }
 
 TEST(ReplyTexts, TheIngredientAnswerIsTheLastLineOfItsAdvice)
 {
-    const ReplyEntry& e = entry_for("按钮4");
+    const ReplyEntry& e = entry_for(control::按钮4);
     const Text advice = gbk(e.text);
     const Text answer = gbk(e.copied);
     ASSERT_LT(answer.size(), advice.size());
@@ -204,8 +204,8 @@ TEST(ReplyTexts, TheIngredientAnswerIsTheLastLineOfItsAdvice)
 
 TEST(ReplyTexts, TheFlowGuidesOfTheSetsDiffer)
 {
-    EXPECT_NE(entry_for("按钮3导航").text, entry_for("按钮8祛痘流程").text);
-    EXPECT_NE(entry_for("按钮8祛痘流程").text, entry_for("按钮8").text);
+    EXPECT_NE(entry_for(control::按钮3导航).text, entry_for(control::按钮8祛痘流程).text);
+    EXPECT_NE(entry_for(control::按钮8祛痘流程).text, entry_for(control::按钮8).text);
 }
 
 // ---- the reply action itself ----------------------------------------------------
@@ -238,9 +238,9 @@ TEST(ShowReply, AnEmptyTextStillReplacesTheClipboard)
 {
     RecordingHost host;
     host.clipboard = "old";
-    host.control(kReplyBox).content = "old box";
+    host.control(control::编辑框0).content = "old box";
     ShowReply(host, Text{});
-    EXPECT_EQ(host.control(kReplyBox).content, "");
+    EXPECT_EQ(host.control(control::编辑框0).content, "");
     EXPECT_EQ(host.clipboard, "");
     EXPECT_EQ(host.clipboard_writes, 1);
 }
@@ -248,12 +248,12 @@ TEST(ShowReply, AnEmptyTextStillReplacesTheClipboard)
 TEST(ShowNotice, ShowsWithoutEverTouchingTheClipboard)
 {
     RecordingHost host;
-    host.control(kReplyBox).visible = false;
+    host.control(control::编辑框0).visible = false;
     ShowNotice(host, gbk("提示"));
     const std::vector<std::string> expected = {"show 编辑框0", "set_content 编辑框0"};
     EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(host.control(kReplyBox).content, gbk("提示"));
-    EXPECT_TRUE(host.control(kReplyBox).visible);
+    EXPECT_EQ(host.control(control::编辑框0).content, gbk("提示"));
+    EXPECT_TRUE(host.control(control::编辑框0).visible);
 }
 
 TEST(ReplyButtons, ClipboardHeldElsewhereStillShowsEveryText)
@@ -263,7 +263,7 @@ TEST(ReplyButtons, ClipboardHeldElsewhereStillShowsEveryText)
         host.clipboard = "held";
         host.clipboard_available = false;
         press(host, b.entry->control);
-        EXPECT_EQ(host.control(kReplyBox).content, gbk(b.entry->text)) << b.entry->control;
+        EXPECT_EQ(host.control(control::编辑框0).content, gbk(b.entry->text)) << b.entry->control;
         EXPECT_EQ(host.clipboard, "held");
     }
 }
@@ -273,10 +273,10 @@ TEST(ReplyButtons, TwoPressesInARowLeaveOnlyTheSecond)
     // Pairs chosen so that the first is longer, has more lines, or copies
     // something else: any leftover of it would show.
     const std::pair<std::string_view, std::string_view> pairs[] = {
-        {"按钮3导航", "按钮3电话"},
-        {"按钮4", "按钮9"},
-        {"按钮18", "按钮28"},
-        {"按钮15", "按钮3减肥话术"},
+        {control::按钮3导航, control::按钮3电话},
+        {control::按钮4, control::按钮9},
+        {control::按钮18, control::按钮28},
+        {control::按钮15, control::按钮3减肥话术},
     };
     for (auto [first, second] : pairs) {
         RecordingHost host;
@@ -284,9 +284,9 @@ TEST(ReplyButtons, TwoPressesInARowLeaveOnlyTheSecond)
         press(host, first);
         press(host, second);
         const ReplyEntry& e = entry_for(second);
-        EXPECT_EQ(host.control(kReplyBox).content, gbk(e.text)) << first << " then " << second;
+        EXPECT_EQ(host.control(control::编辑框0).content, gbk(e.text)) << first << " then " << second;
         // A notice second leaves the first one's copy, as nothing replaces it.
-        EXPECT_EQ(host.clipboard, e.action == ReplyAction::Notice
+        EXPECT_EQ(host.clipboard, e.action == TextAction::Notice
                                       ? what_the_clipboard_gets(entry_for(first))
                                       : what_the_clipboard_gets(e))
             << first << " then " << second;
@@ -296,10 +296,10 @@ TEST(ReplyButtons, TwoPressesInARowLeaveOnlyTheSecond)
 TEST(ReplyButtons, PressingTheSameButtonAgainGivesTheSameTextAgain)
 {
     RecordingHost host;
-    press(host, "按钮27");
-    host.control(kReplyBox).content = gbk("用户改过的内容");
+    press(host, control::按钮27);
+    host.control(control::编辑框0).content = gbk("用户改过的内容");
     host.clipboard = "other";
-    press(host, "按钮27");
-    EXPECT_EQ(host.control(kReplyBox).content, gbk(entry_for("按钮27").text));
-    EXPECT_EQ(host.clipboard, gbk(entry_for("按钮27").text));
+    press(host, control::按钮27);
+    EXPECT_EQ(host.control(control::编辑框0).content, gbk(entry_for(control::按钮27).text));
+    EXPECT_EQ(host.clipboard, gbk(entry_for(control::按钮27).text));
 }

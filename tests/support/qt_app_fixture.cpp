@@ -15,13 +15,13 @@
 #include <unistd.h>
 #include <sstream>
 
-#include "app/maker_places.hpp"
-#include "app/qt_program.hpp"
+#include "places/maker_places.hpp"
+#include "platform/qt_program.hpp"
 #include "host/charset.hpp"
-#include "host/qt_desktop_text.hpp"
-#include "host/qt_host.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_host.hpp"
 #include "support/recording_host.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_main_window.hpp"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/qt_host.hpp"
+#include "platform/qt_host.hpp"
 #include "host/text.hpp"
 #include "support/temp_dir.hpp"
-#include "window/qt_controls.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_controls.hpp"
+#include "platform/qt_main_window.hpp"
 
 class Program;
 class QTimer;

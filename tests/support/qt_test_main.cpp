@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "app/qt_program.hpp"
+#include "platform/qt_program.hpp"
 
 int main(int argc, char** argv)
 {

@@ -1,10 +1,16 @@
 #include "support/recording_host.hpp"
 
+#include "window/control_table.hpp"
+
 RecordingHost::Control& RecordingHost::control(ControlName name)
 {
     auto it = controls.find(name);
-    if (it == controls.end())
+    if (it == controls.end()) {
+        // A misspelt name would otherwise pass silently as a control of its own.
+        if (!window::find_control(name))
+            throw std::invalid_argument("no control named " + std::string(name));
         it = controls.emplace(std::string(name), Control{}).first;
+    }
     return it->second;
 }
 

@@ -30,7 +30,8 @@ public:
         bool visible = true;
         Text viewer_address;
     };
-    // Controls spring into being when first touched, visible, empty.
+    // Controls of the window spring into being when first touched, visible,
+    // empty; a name the window does not have throws std::invalid_argument.
     std::map<std::string, Control, std::less<>> controls;
     Text clipboard;
     bool clipboard_available = true;  // false: set/get behave as if another program holds it

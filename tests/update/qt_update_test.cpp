@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/maker_places.hpp"
+#include "places/maker_places.hpp"
 #include "host/charset.hpp"
 #include "support/loopback_server.hpp"
 #include "support/qt_app_fixture.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_main_window.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -97,13 +98,13 @@ TEST_F(UpdateAtStart, NoLetsTheWindowComeUpWithTheSavedSettings)
     ASSERT_EQ(message_boxes().size(), 1u);
     EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V2.0，是否下载最新版?"));
     // The settings are read after the check.
-    EXPECT_EQ(content("优惠代码"), "AB12");
-    EXPECT_EQ(content("邮箱"), "me@shop.cn");
-    EXPECT_EQ(content("金额"), "9.90");
-    EXPECT_EQ(content("说明"), gbk("QQ:1 说明"));
-    EXPECT_EQ(content("老数据1"), gbk("减肥贴"));
-    EXPECT_EQ(content("新数据3"), gbk("扣扣"));
-    EXPECT_EQ(content("我的版权"), gbk("——小美\r\n微信: xm"));
+    EXPECT_EQ(content(control::优惠代码), "AB12");
+    EXPECT_EQ(content(control::邮箱), "me@shop.cn");
+    EXPECT_EQ(content(control::金额), "9.90");
+    EXPECT_EQ(content(control::说明), gbk("QQ:1 说明"));
+    EXPECT_EQ(content(control::老数据1), gbk("减肥贴"));
+    EXPECT_EQ(content(control::新数据3), gbk("扣扣"));
+    EXPECT_EQ(content(control::我的版权), gbk("——小美\r\n微信: xm"));
     EXPECT_TRUE(opened_urls().empty());
     EXPECT_EQ(settings_file(), kSettings);
 }
@@ -124,7 +125,7 @@ TEST_F(UpdateAtStart, OwnVersionOrNoPageShowsNoBox)
         ASSERT_TRUE(running());
         EXPECT_TRUE(window().isVisible());
         EXPECT_TRUE(message_boxes().empty());
-        EXPECT_EQ(content("老数据2"), "weixin");
+        EXPECT_EQ(content(control::老数据2), "weixin");
         close();
     }
     EXPECT_EQ(server.requests().size(), 1u) << "the page naming the own version was fetched";

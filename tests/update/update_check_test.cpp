@@ -14,6 +14,7 @@
 #include "support/recording_host.hpp"
 #include "update/update_texts.hpp"
 #include "window/control_table.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace {
 
 // Texts and markers in UTF-8 here; compared in GBK.
 struct BetweenCase {
-    const char* name;
+    ControlName name;
     std::string text;
     std::string before;
     std::string after;
@@ -87,10 +88,10 @@ class UpdateCheck : public testing::Test {
 protected:
     UpdateCheck()
     {
-        const window::ControlEntry* label = window::find_control(update::kOwnVersionLabel);
+        const window::ControlEntry* label = window::find_control(control::标签0当前版);
         EXPECT_NE(label, nullptr);
         if (label)
-            host.control(update::kOwnVersionLabel).content = gbk(label->caption);
+            host.control(control::标签0当前版).content = gbk(label->caption);
     }
 
     // Runs the check against the loopback server's release page; false when
@@ -113,12 +114,12 @@ protected:
 
 TEST_F(UpdateCheck, OwnVersionIsTheHiddenLabelsCaption)
 {
-    EXPECT_EQ(host.control(update::kOwnVersionLabel).content, "1.9");
+    EXPECT_EQ(host.control(control::标签0当前版).content, "1.9");
 }
 
 // A release page and the version offered, if any (UTF-8).
 struct PageCase {
-    const char* name;
+    ControlName name;
     LoopbackReply reply;
     std::optional<std::string> offered;
 };
@@ -150,7 +151,7 @@ TEST_P(ReleasePage, OffersOnlyAKnownDifferentVersion)
     }
     // Answered No, or never asked: nothing opened, the start goes on.
     EXPECT_TRUE(host.opened.empty());
-    EXPECT_EQ(host.control(update::kOwnVersionLabel).content, "1.9");
+    EXPECT_EQ(host.control(control::标签0当前版).content, "1.9");
 }
 
 const std::string kTitle = "Talvano工具箱";

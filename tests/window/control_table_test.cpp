@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "app/handlers.hpp"
+#include "app/feature_handlers.hpp"
 #include "host/charset.hpp"
+#include "support/recording_host.hpp"
 #include "update/update_texts.hpp"
 #include "window/control_table.hpp"
+#include "window/control_names.hpp"
 
 using window::ControlEntry;
 using window::Kind;
@@ -16,9 +18,7 @@ namespace {
 HandlerRegistry all_handlers()
 {
     HandlerRegistry registry;
-    register_reply_handlers(registry);
-    register_link_handlers(registry);
-    register_journal_handlers(registry);
+    register_feature_handlers(registry);
     return registry;
 }
 
@@ -64,7 +64,7 @@ TEST(ControlTable, EveryButtonHasAHandlerAndEveryHandlerItsControl)
         bound += has_handler;
         if (entry.kind == Kind::PushButton)
             EXPECT_TRUE(has_handler);
-        else if (entry.name == "标签4" || entry.name == "超级链接框15")
+        else if (entry.name == control::标签4 || entry.name == control::超级链接框15)
             EXPECT_TRUE(has_handler) << "pressing it runs a handler";
         else
             EXPECT_FALSE(has_handler);
@@ -78,10 +78,18 @@ TEST(ControlTable, HyperlinksHoldAddressesAndOnlyTheForgottenPasswordLinkHasNone
         if (entry.kind != Kind::Hyperlink)
             continue;
         SCOPED_TRACE(entry.name);
-        if (entry.name == "超级链接框15")
+        if (entry.name == control::超级链接框15)
             EXPECT_EQ(entry.address, "");
         else
             EXPECT_TRUE(entry.address.starts_with("http://") ||
                         entry.address.starts_with("https://"));
     }
+}
+
+TEST(RecordingHost, RefusesANameTheWindowDoesNotHave)
+{
+    RecordingHost host;
+    EXPECT_THROW(host.get_content("编辑框O"), std::invalid_argument);  // letter O, not zero
+    EXPECT_THROW(host.set_visible("按钮3减肥 ", true), std::invalid_argument);
+    EXPECT_NO_THROW(host.get_content(control::编辑框0));
 }

@@ -10,12 +10,13 @@
 #include <QWindow>
 #include <set>
 
-#include "app/maker_places.hpp"
+#include "places/maker_places.hpp"
 #include "host/charset.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "window/control_table.hpp"
-#include "window/qt_controls.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_controls.hpp"
+#include "platform/qt_main_window.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -67,9 +68,9 @@ TEST_F(Window, CaptionsAndInitialContentsAreTheDescribedTexts)
     // Boxes filled from the settings file show what it holds, so this start
     // has a file that holds nothing.
     start();
-    const std::set<std::string> from_settings{"优惠代码", "邮箱",   "金额",   "说明",
-                                              "老数据1", "老数据2", "老数据3", "新数据1",
-                                              "新数据2", "新数据3", "我的版权"};
+    const std::set<ControlName, std::less<>> from_settings{control::优惠代码, control::邮箱,   control::金额,   control::说明,
+                                              control::老数据1, control::老数据2, control::老数据3, control::新数据1,
+                                              control::新数据2, control::新数据3, control::我的版权};
     for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
         if (entry.kind == Kind::TabPage || entry.kind == Kind::TabControl ||
@@ -78,7 +79,7 @@ TEST_F(Window, CaptionsAndInitialContentsAreTheDescribedTexts)
         const Text expected = from_settings.count(entry.name) ? Text{} : gbk(entry.caption);
         EXPECT_EQ(content(entry.name), expected);
     }
-    auto* tabs = widget_as<QTabWidget>("选择夹1");
+    auto* tabs = widget_as<QTabWidget>(control::选择夹1);
     ASSERT_NE(tabs, nullptr);
     const std::vector<std::string> tab_captions{"常用工具", "教程",  "销售话术",
                                                 "支付宝",   "素材", "最新资讯"};
@@ -90,15 +91,15 @@ TEST_F(Window, CaptionsAndInitialContentsAreTheDescribedTexts)
 TEST_F(Window, FontsColoursWrappingAndScrollBars)
 {
     start();
-    const QFont box = widget("编辑框0")->font();
+    const QFont box = widget(control::编辑框0)->font();
     EXPECT_EQ(QFontInfo(box).pixelSize(), 16);
     EXPECT_FALSE(box.bold());
-    for (std::string_view bold : {"按钮3减肥话术", "标签4"}) {
+    for (std::string_view bold : {control::按钮3减肥话术, control::标签4}) {
         SCOPED_TRACE(std::string(bold));
         EXPECT_EQ(QFontInfo(widget(bold)->font()).pixelSize(), 12);
         EXPECT_TRUE(widget(bold)->font().bold());
     }
-    for (std::string_view red : {"标签4", "标签0当前版"})
+    for (std::string_view red : {control::标签4, control::标签0当前版})
         EXPECT_EQ(widget(red)->palette().color(QPalette::WindowText), QColor(Qt::red)) << red;
     for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
@@ -116,11 +117,11 @@ TEST_F(Window, OverlappingControlsLieInTheDescribedOrder)
 {
     start();
     const std::vector<std::pair<std::string_view, std::string_view>> in_front_of{
-        {"编辑框0", "超文本浏览框1"}, {"老数据1", "标签1"}, {"老数据2", "标签3"},
-        {"老数据3", "标签10"},        {"新数据3", "标签10"}, {"邮箱", "标签2"},
-        {"金额", "标签2"},            {"说明", "标签9"},     {"按钮3", "标签4"},
-        {"按钮3减肥话术", "分组框4"}, {"按钮3电话", "分组框4"},
-        {"超级链接框2", "超文本浏览框2"},
+        {control::编辑框0, control::超文本浏览框1}, {control::老数据1, control::标签1}, {control::老数据2, control::标签3},
+        {control::老数据3, control::标签10},        {control::新数据3, control::标签10}, {control::邮箱, control::标签2},
+        {control::金额, control::标签2},            {control::说明, control::标签9},     {control::按钮3, control::标签4},
+        {control::按钮3减肥话术, control::分组框4}, {control::按钮3电话, control::分组框4},
+        {control::超级链接框2, control::超文本浏览框2},
     };
     for (auto [front, back] : in_front_of) {
         SCOPED_TRACE(std::string(front) + " over " + std::string(back));
@@ -152,16 +153,16 @@ TEST_F(Window, FixedCentredWindowWithItsCaption)
 TEST_F(Window, StartsOnTheFirstPageWithTheNoticeAndHiddenExtras)
 {
     start();
-    auto* tabs = widget_as<QTabWidget>("选择夹1");
+    auto* tabs = widget_as<QTabWidget>(control::选择夹1);
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_TRUE(is_seen("编辑框0"));
-    EXPECT_TRUE(content("编辑框0").starts_with(gbk("本工具只为方便微商用户")));
-    EXPECT_FALSE(is_seen("超文本浏览框1"));
-    EXPECT_FALSE(is_seen("标签0当前版"));
-    EXPECT_EQ(content("标签0当前版"), "1.9") << "the version is read although never shown";
+    EXPECT_TRUE(is_seen(control::编辑框0));
+    EXPECT_TRUE(content(control::编辑框0).starts_with(gbk("本工具只为方便微商用户")));
+    EXPECT_FALSE(is_seen(control::超文本浏览框1));
+    EXPECT_FALSE(is_seen(control::标签0当前版));
+    EXPECT_EQ(content(control::标签0当前版), "1.9") << "the version is read although never shown";
     // The box shows its notice from the top.
-    auto* box = widget_as<QPlainTextEdit>("编辑框0");
+    auto* box = widget_as<QPlainTextEdit>(control::编辑框0);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
 }
@@ -169,7 +170,7 @@ TEST_F(Window, StartsOnTheFirstPageWithTheNoticeAndHiddenExtras)
 TEST_F(Window, FramesOfEveryPageShowTheirControlsWhenTheirPageIsSelected)
 {
     start();
-    for (std::string_view frame : {"分组框初级", "分组框中级", "分组框中级群素材", "分组框VIP"}) {
+    for (std::string_view frame : {control::分组框初级, control::分组框中级, control::分组框中级群素材, control::分组框VIP}) {
         SCOPED_TRACE(std::string(frame));
         select_page(frame);
         EXPECT_TRUE(is_seen(frame));
@@ -184,7 +185,7 @@ TEST_F(Window, FramesOfEveryPageShowTheirControlsWhenTheirPageIsSelected)
 TEST_F(Window, EscapeDoesNotCloseAndMinimisingKeepsEveryContent)
 {
     start();
-    type_text("优惠代码", "abc");
+    type_text(control::优惠代码, "abc");
     QTest::keyClick(&window(), Qt::Key_Escape);
     process_events(100);
     ASSERT_TRUE(window().isVisible());
@@ -193,17 +194,17 @@ TEST_F(Window, EscapeDoesNotCloseAndMinimisingKeepsEveryContent)
     process_events(200);
     window().showNormal();
     process_events(200);
-    EXPECT_EQ(content("优惠代码"), "abc");
-    EXPECT_TRUE(content("编辑框0").starts_with(gbk("本工具只为方便微商用户")));
+    EXPECT_EQ(content(control::优惠代码), "abc");
+    EXPECT_TRUE(content(control::编辑框0).starts_with(gbk("本工具只为方便微商用户")));
 }
 
 TEST_F(Window, HyperlinksOpenTheirOwnAddressAndTheForgottenPasswordLinkRunsItsHandler)
 {
     start();
-    press("超级链接框7");
+    press(control::超级链接框7);
     EXPECT_EQ(wait_for_opened_urls(1), std::vector<std::string>{"https://wx.qq.com/"});
-    press("超级链接框15");
+    press(control::超级链接框15);
     process_events(300);
     EXPECT_EQ(opened_urls().size(), 1u) << "an empty address opens nothing";
-    EXPECT_TRUE(content("编辑框0").starts_with(gbk("联盟针对90天以上未登录用户")));
+    EXPECT_TRUE(content(control::编辑框0).starts_with(gbk("联盟针对90天以上未登录用户")));
 }

@@ -1,4 +1,4 @@
-#include "host/qt_host.hpp"
+#include "platform/qt_host.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,9 +12,9 @@
 
 #include "host/charset.hpp"
 #include "host/detached_launch.hpp"
-#include "host/qt_desktop_text.hpp"
-#include "window/qt_controls.hpp"
-#include "window/qt_main_window.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_controls.hpp"
+#include "platform/qt_main_window.hpp"
 
 QtHost::QtHost(MainWindow& window, Text program_directory)
     : window_(window), directory_(std::move(program_directory))

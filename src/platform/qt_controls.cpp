@@ -1,4 +1,4 @@
-#include "window/qt_controls.hpp"
+#include "platform/qt_controls.hpp"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -13,8 +13,8 @@
 #include <QWebEngineView>
 
 #include "host/charset.hpp"
-#include "host/qt_desktop_text.hpp"
-#include "links/qt_offline_qr.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_offline_qr.hpp"
 
 using window::ControlEntry;
 using window::Kind;

@@ -1,4 +1,4 @@
-#include "links/qt_offline_qr.hpp"
+#include "platform/qt_offline_qr.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +9,7 @@
 #include <QWebEngineView>
 #include <qrencode.h>
 
-#include "links/places.hpp"
+#include "places/public_places.hpp"
 
 namespace links {
 namespace {
@@ -39,7 +39,7 @@ QrPointer encode(const QByteArray& bytes)
 
 std::optional<QByteArray> qr_request_text(const QUrl& address)
 {
-    static const QString host = QString::fromLatin1(QrServiceHost.data(), QrServiceHost.size());
+    static const QString host = QString::fromLatin1(places::QrServiceHost.data(), places::QrServiceHost.size());
     if (address.scheme() != QLatin1String("http") || address.host() != host ||
         address.path() != QLatin1String("/api.php"))
         return std::nullopt;

@@ -1,11 +1,13 @@
-#include "app/qt_program.hpp"
+#include "platform/qt_program.hpp"
 
 #include <QApplication>
 #include <unistd.h>
 
-#include "app/handlers.hpp"
+#include "app/feature_handlers.hpp"
 #include "app/lifecycle.hpp"
-#include "window/qt_main_window.hpp"
+#include "host/charset.hpp"
+#include "platform/qt_main_window.hpp"
+#include "window/control_table.hpp"
 
 Program::Program(Text program_directory, HostFactory make_host)
     : directory_(std::move(program_directory)), make_host_(std::move(make_host))
@@ -14,26 +16,27 @@ Program::Program(Text program_directory, HostFactory make_host)
         make_host_ = [](MainWindow& window, const Text& directory) {
             return std::make_unique<QtHost>(window, directory);
         };
-    register_reply_handlers(handlers_);
-    register_link_handlers(handlers_);
-    register_journal_handlers(handlers_);
-}
-
-Program::~Program()
-{
-    // The window goes first: it refers to the host.
-    window_.reset();
-    host_.reset();
+    register_feature_handlers(handlers_);
 }
 
 void Program::start()
 {
-    window_ = std::make_unique<MainWindow>(handlers_);
+    window_ = std::make_unique<MainWindow>();
     host_ = make_host_(*window_, directory_);
-    window_->bind(*host_);
-    window_->set_destroying_handler(OnWindowDestroying);
+    QObject::connect(window_.get(), &MainWindow::control_activated,
+                     [this](const std::string& name) { activate(name); });
+    QObject::connect(window_.get(), &MainWindow::closing, [this] { OnWindowDestroying(*host_); });
     OnWindowCreated(*host_);
     window_->show_centred();
+}
+
+void Program::activate(const std::string& name)
+{
+    const window::ControlEntry* entry = window::find_control(name);
+    if (entry && entry->kind == window::Kind::Hyperlink && !entry->address.empty())
+        host_->open_url(gbk(entry->address));
+    if (const Handler* handler = handlers_.find(name))
+        (*handler)(*host_);
 }
 
 void prepare_application()

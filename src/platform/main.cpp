@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <unistd.h>
 
-#include "app/qt_program.hpp"
+#include "platform/qt_program.hpp"
 #include "host/program_directory.hpp"
 
 // The program reads no command line: Qt gets only the program's name.

@@ -1,4 +1,4 @@
-#include "app/settings.hpp"
+#include "settings/settings.hpp"
 
 #include "host/charset.hpp"
 #include "host/text_functions.hpp"
@@ -75,14 +75,15 @@ bool write_setting(HostServices& host, const SettingKey& setting, const Text& va
                           setting.multiline ? encode_multiline_value(value) : value);
 }
 
-void load_settings(HostServices& host, std::span<const SettingKey> settings)
+void load_settings(HostServices& host)
 {
-    for (const SettingKey& setting : settings)
+    for (const SettingKey& setting : kSettingKeys)
         host.set_content(setting.box, read_setting(host, setting));
 }
 
-void save_settings(HostServices& host, std::span<const SettingKey> settings)
+void save_settings(HostServices& host, SettingGroup group)
 {
-    for (const SettingKey& setting : settings)
-        write_setting(host, setting, host.get_content(setting.box));
+    for (const SettingKey& setting : kSettingKeys)
+        if (setting.group == group)
+            write_setting(host, setting, host.get_content(setting.box));
 }

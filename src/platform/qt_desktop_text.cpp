@@ -1,4 +1,4 @@
-#include "host/qt_desktop_text.hpp"
+#include "platform/qt_desktop_text.hpp"
 
 #include "host/charset.hpp"
 

@@ -1,12 +1,12 @@
 #pragma once
 // The start-up sequence from a built QApplication to the event loop: the
-// handlers are registered, the window is built invisible, its created event
-// runs, and it is shown on its first page. Tests start the program here in a
-// folder of their own.
+// handlers are registered, the window is built invisible and wired to them
+// through the host, its created event runs, and it is shown on its first
+// page. Tests start the program here in a folder of their own.
 #include <functional>
 #include <memory>
 
-#include "host/qt_host.hpp"
+#include "platform/qt_host.hpp"
 #include "window/handler_registry.hpp"
 
 class MainWindow;
@@ -18,7 +18,6 @@ public:
         std::function<std::unique_ptr<QtHost>(MainWindow& window, const Text& program_directory)>;
 
     explicit Program(Text program_directory, HostFactory make_host = {});
-    ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -31,11 +30,15 @@ public:
     const HandlerRegistry& handlers() const { return handlers_; }
 
 private:
+    // Runs the handler of the pressed control; a hyperlink opens its own
+    // address first.
+    void activate(const std::string& name);
+
     Text directory_;
     HostFactory make_host_;
     HandlerRegistry handlers_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<QtHost> host_;
+    std::unique_ptr<QtHost> host_;  // refers to the window, so it goes first
 };
 
 // What must be settled before the QApplication is made: the web engine's

@@ -4,12 +4,10 @@
 #include <array>
 
 #include "host/host_services.hpp"
+#include "window/control_names.hpp"
 
 namespace journal {
 
-// The large box at the right of the window, shared with replies and notices.
-inline constexpr ControlName kTextBox = "编辑框0";
-inline constexpr ControlName kFooterBox = "我的版权";
 
 struct PhrasePair {
     ControlName old_box;
@@ -18,18 +16,14 @@ struct PhrasePair {
 
 // Applied in this order; a later pair works on the output of the earlier ones.
 inline constexpr std::array<PhrasePair, 3> kPhrasePairs{{
-    {"老数据1", "新数据1"},
-    {"老数据2", "新数据2"},
-    {"老数据3", "新数据3"},
+    {control::老数据1, control::新数据1},
+    {control::老数据2, control::新数据2},
+    {control::老数据3, control::新数据3},
 }};
 
 // At most this many occurrences of each phrase are replaced per press; a
 // further press replaces the next ones.
 inline constexpr int kReplacementsPerPress = 200;
 
-inline constexpr ControlName kReplaceButton = "替换";
-inline constexpr ControlName kCopyButton = "复制";
-inline constexpr ControlName kPasteButton = "粘贴";
-inline constexpr ControlName kSaveButton = "按钮36";
 
 }  // namespace journal

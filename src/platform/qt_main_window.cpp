@@ -1,4 +1,4 @@
-#include "window/qt_main_window.hpp"
+#include "platform/qt_main_window.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "host/charset.hpp"
-#include "host/qt_desktop_text.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "window/control_table.hpp"
-#include "window/qt_controls.hpp"
+#include "platform/qt_controls.hpp"
 
 using window::Kind;
 
@@ -27,11 +27,10 @@ constexpr int kDefaultFontPx = 12;
 
 }  // namespace
 
-MainWindow::MainWindow(const HandlerRegistry& handlers)
+MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      handlers_(handlers)
+                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(to_desktop_text(gbk(window::window_caption())));
@@ -44,16 +43,6 @@ MainWindow::MainWindow(const HandlerRegistry& handlers)
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::bind(HostServices& host)
-{
-    host_ = &host;
-}
-
-void MainWindow::set_destroying_handler(Handler handler)
-{
-    destroying_ = std::move(handler);
-}
 
 void MainWindow::build()
 {
@@ -83,36 +72,16 @@ void MainWindow::build()
                             place.height);
         if (!entry.visible)
             widget->hide();
-        connect_events(widget, entry.name, entry.address);
+        connect_events(widget, entry.name);
     }
 }
 
-void MainWindow::connect_events(QWidget* widget, const std::string& name,
-                                const std::string& address)
+void MainWindow::connect_events(QWidget* widget, const std::string& name)
 {
-    if (auto* button = qobject_cast<WrappingButton*>(widget)) {
-        connect(button, &QAbstractButton::clicked, this, [this, name] { run_handler(name); });
-    } else if (auto* label = qobject_cast<PressableLabel*>(widget)) {
-        connect(label, &PressableLabel::pressed, this, [this, name, address] {
-            if (!address.empty())
-                open_address(address);
-            run_handler(name);
-        });
-    }
-}
-
-void MainWindow::run_handler(const std::string& name)
-{
-    if (!host_)
-        return;
-    if (const Handler* handler = handlers_.find(name))
-        (*handler)(*host_);
-}
-
-void MainWindow::open_address(const std::string& address)
-{
-    if (host_)
-        host_->open_url(gbk(address));
+    if (auto* button = qobject_cast<WrappingButton*>(widget))
+        connect(button, &QAbstractButton::clicked, this, [this, name] { emit control_activated(name); });
+    else if (auto* label = qobject_cast<PressableLabel*>(widget))
+        connect(label, &PressableLabel::pressed, this, [this, name] { emit control_activated(name); });
 }
 
 QWidget* MainWindow::control(std::string_view name) const
@@ -196,8 +165,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!destroyed_) {
         destroyed_ = true;
-        if (destroying_ && host_)
-            destroying_(*host_);
+        emit closing();
     }
     event->accept();
 }

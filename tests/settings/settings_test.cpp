@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 
 #include "app/lifecycle.hpp"
-#include "app/settings.hpp"
+#include "settings/settings.hpp"
 #include "host/charset.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
+#include "window/control_names.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
 
 class Settings : public ::testing::Test {
 protected:
-    Settings() : host(folder.path()) { host.control("标签0当前版").content = "1.9"; }
+    Settings() : host(folder.path()) { host.control(control::标签0当前版).content = "1.9"; }
 
     void write_file(std::string_view utf8) { folder.write_file("配置.ini", gbk(utf8)); }
     std::string file() const { return folder.read_file("配置.ini"); }
@@ -51,10 +52,10 @@ TEST_F(Settings, CreationFillsEveryBoxFromItsKeyAndEmptiesTheMissingOnes)
     OnWindowCreated(host);
 
     const std::map<std::string_view, Text> expected{
-        {"优惠代码", "abc"},        {"邮箱", ""},          {"金额", "1.50"},
-        {"说明", ""},               {"老数据1", ""},       {"老数据2", gbk("旧")},
-        {"老数据3", ""},            {"新数据1", ""},       {"新数据2", ""},
-        {"新数据3", gbk("新的  说明")}, {"我的版权", gbk("脚注")},
+        {control::优惠代码, "abc"},        {control::邮箱, ""},          {control::金额, "1.50"},
+        {control::说明, ""},               {control::老数据1, ""},       {control::老数据2, gbk("旧")},
+        {control::老数据3, ""},            {control::新数据1, ""},       {control::新数据2, ""},
+        {control::新数据3, gbk("新的  说明")}, {control::我的版权, gbk("脚注")},
     };
     for (const auto& [box, value] : expected)
         EXPECT_EQ(host.control(box).content, value) << box;
@@ -62,13 +63,13 @@ TEST_F(Settings, CreationFillsEveryBoxFromItsKeyAndEmptiesTheMissingOnes)
 
 TEST_F(Settings, ClosingWritesOnlyThePromotionCode)
 {
-    host.control("优惠代码").content = "code 1";
-    host.control("邮箱").content = "unsaved@example.com";
+    host.control(control::优惠代码).content = "code 1";
+    host.control(control::邮箱).content = "unsaved@example.com";
 
     OnWindowDestroying(host);
     EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=code 1\r\n"));
 
-    host.control("优惠代码").content = "";
+    host.control(control::优惠代码).content = "";
     OnWindowDestroying(host);
     EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=\r\n")) << "an emptied code keeps its key";
 }
@@ -78,9 +79,9 @@ TEST_F(Settings, SavedGroupsAreWrittenInTheirOrderIntoTheirSections)
     int n = 0;
     for (const SettingKey& key : kSettingKeys)
         host.control(key.box).content = "v" + std::to_string(++n);
-    save_settings(host, kPromotionCodeSetting);
-    save_settings(host, kJournalSettings);
-    save_settings(host, kPaymentSettings);
+    save_settings(host, SettingGroup::PromotionCode);
+    save_settings(host, SettingGroup::Journal);
+    save_settings(host, SettingGroup::Payment);
 
     EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=v1\r\n邮箱=v2\r\n金额=v3\r\n说明=v4\r\n"
                           "[日志助手配置]\r\n老数据1=v5\r\n老数据2=v6\r\n老数据3=v7\r\n"
@@ -99,38 +100,38 @@ TEST_F(Settings, AFooterWithLineBreaksComesBackWholeAndLeavesTheOtherKeysAlone)
     };
     for (const Text& footer : footers) {
         SCOPED_TRACE(footer);
-        host.control("老数据1").content = "before";
-        host.control("我的版权").content = footer;
-        host.control("新数据3").content = "after";
-        save_settings(host, kJournalSettings);
+        host.control(control::老数据1).content = "before";
+        host.control(control::我的版权).content = footer;
+        host.control(control::新数据3).content = "after";
+        save_settings(host, SettingGroup::Journal);
         for (const SettingKey& key : kSettingKeys)
             host.control(key.box).content = "stale";
 
         OnWindowCreated(host);
-        EXPECT_EQ(host.control("我的版权").content, footer);
-        EXPECT_EQ(host.control("老数据1").content, "before");
-        EXPECT_EQ(host.control("新数据3").content, "after");
+        EXPECT_EQ(host.control(control::我的版权).content, footer);
+        EXPECT_EQ(host.control(control::老数据1).content, "before");
+        EXPECT_EQ(host.control(control::新数据3).content, "after");
     }
 }
 
 TEST_F(Settings, SingleLineFootersAndOlderFilesUseThePlainFormat)
 {
-    host.control("我的版权").content = gbk("我的 脚注");
-    save_settings(host, kJournalSettings);
+    host.control(control::我的版权).content = gbk("我的 脚注");
+    save_settings(host, SettingGroup::Journal);
     EXPECT_NE(file().find(gbk("日志版权信息=我的 脚注\r\n")), std::string::npos);
 
     // A file written before footers could hold line breaks: a backslash in
     // it is an ordinary character.
     write_file("[日志助手配置]\r\n日志版权信息=C:\\r\\n 路径\r\n");
     OnWindowCreated(host);
-    EXPECT_EQ(host.control("我的版权").content, gbk("C:\\r\\n 路径"));
+    EXPECT_EQ(host.control(control::我的版权).content, gbk("C:\\r\\n 路径"));
 }
 
 TEST_F(Settings, UnwritableFolderChangesNothingAndReportsNothing)
 {
     write_file("[配置]\r\n优惠代码=old\r\n");
     const std::string before = file();
-    host.control("优惠代码").content = "new";
+    host.control(control::优惠代码).content = "new";
     chmod(folder.path().c_str(), 0555);
     OnWindowDestroying(host);
     chmod(folder.path().c_str(), 0755);

@@ -1,0 +1,12 @@
+#include "app/feature_handlers.hpp"
+
+#include "journal/journal.hpp"
+#include "links/link_handlers.hpp"
+#include "replies/reply_handlers.hpp"
+
+void register_feature_handlers(HandlerRegistry& registry)
+{
+    register_reply_handlers(registry);
+    register_link_handlers(registry);
+    register_journal_handlers(registry);
+}
