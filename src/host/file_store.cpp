@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -216,6 +217,21 @@ bool replace_file(const std::string& folder, const std::string& path, std::strin
     return true;
 }
 
+// The file a write replaces: the path itself, or where it leads when it is a
+// link, so that the link stays and the new file is made beside its target.
+// Nothing for a link that leads nowhere: there is no file to write through to.
+std::optional<std::string> replaced_path(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    if (error)
+        return std::nullopt;
+    return target.native();
+}
+
 std::string folder_of(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -244,7 +260,11 @@ bool update_stored_file(const Text& path, const std::function<std::string(std::s
 {
     if (path.empty() || has_zero(path))
         return false;
-    const std::string folder = folder_of(path);
+    const std::optional<std::string> replaced = replaced_path(path);
+    if (!replaced)
+        return false;
+    const std::string& file = *replaced;
+    const std::string folder = folder_of(file);
     FolderLock lock(folder);
     if (!lock.locked())
         return false;
@@ -254,8 +274,8 @@ bool update_stored_file(const Text& path, const std::function<std::string(std::s
 
     struct stat old {};
     bool exists = false;
-    if (stat(path.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode) || !writable(path.c_str(), old))
+    if (stat(file.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode) || !writable(file.c_str(), old))
             return false;
         exists = true;
     } else if (errno != ENOENT) {
@@ -264,7 +284,7 @@ bool update_stored_file(const Text& path, const std::function<std::string(std::s
 
     std::string data;
     if (exists) {
-        std::optional<std::string> read = read_whole(path.c_str());
+        std::optional<std::string> read = read_whole(file.c_str());
         if (!read)
             return false;
         data = std::move(*read);
@@ -276,5 +296,5 @@ bool update_stored_file(const Text& path, const std::function<std::string(std::s
     if (updated.size() > kMaxStoredFileBytes)
         return false;
     remove_stale_temporaries(lock.fd());
-    return replace_file(folder, path, updated, exists ? &old : nullptr, lock.fd());
+    return replace_file(folder, file, updated, exists ? &old : nullptr, lock.fd());
 }

@@ -25,7 +25,10 @@ bool replace_stored_file(const Text& path, std::string_view data);
 // Reads, changes and replaces the file as one step under the same lock, so that
 // two programs changing it at once never lose each other's changes. edit gets
 // the current contents (empty when the file does not exist yet) and gives the
-// new ones; contents left as they were are not written again. False on any
+// new ones; contents left as they were are not written again. A link is
+// written through: the file it leads to is replaced (the new file is made
+// beside it, under its folder's lock) and the link stays; a link that leads
+// nowhere is not written. False on any
 // failure (the file or its folder not writable, the file not readable, the
 // lock not had in time), and then nothing changed.
 bool update_stored_file(const Text& path, const std::function<std::string(std::string_view)>& edit);

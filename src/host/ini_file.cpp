@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/file_store.hpp"
+#include "host/text_functions.hpp"
 
 namespace {
 
@@ -171,7 +172,9 @@ Text ini_read(const Text& file, const Text& section, const Text& key)
         value = value.substr(1, value.size() - 2);
     // A zero byte would end the value in the reader's buffer.
     value = value.substr(0, value.find('\0'));
-    return Text(value.substr(0, kMaxValueBytes));
+    // A longer value is cut between two characters, so that writing it back
+    // stores valid GBK.
+    return Text(whole_characters_within(value, kMaxValueBytes));
 }
 
 bool ini_write(const Text& file, const Text& section, const Text& key, const Text& value)
