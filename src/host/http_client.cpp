@@ -87,6 +87,11 @@ Bytes http_get(const Text& address, const HttpLimits& limits)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // The name lookup runs on a thread of libcurl's own, which the limits
+    // above end waiting for but which clean-up would join: a DNS server that
+    // never answers would then hold the caller for the system's own time-out.
+    // With this set, clean-up leaves that thread to finish by itself.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);

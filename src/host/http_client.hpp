@@ -2,6 +2,7 @@
 #include "host/text.hpp"
 
 // Limits that keep a slow, silent or endless server from holding the program.
+// They bound every step, the name lookup included.
 struct HttpLimits {
     long connect_timeout_ms = 3000;
     long total_timeout_ms = 10000;

@@ -1,16 +1,11 @@
 #include "host/ini_file.hpp"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "host/file_store.hpp"
+#include "host/text_functions.hpp"
 
 namespace {
 
@@ -148,203 +143,9 @@ Place locate(std::string_view data, const std::vector<Line>& lines, std::string_
     return place;
 }
 
-// The whole file, or nothing when it cannot be read. *missing tells a file
-// that does not exist from one that cannot be read.
-std::optional<std::string> read_whole(const char* path, bool* missing = nullptr)
-{
-    if (missing)
-        *missing = false;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (missing)
-            *missing = (errno == ENOENT);
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return data;
-}
-
 bool has_zero(std::string_view s)
 {
     return s.find('\0') != std::string_view::npos;
-}
-
-// Some write bit set, and writable for this process. Root passes access()
-// for every file, so the bits are checked as well: a file or folder the
-// user marked read-only stays untouched.
-bool writable(const char* path, const struct stat& st)
-{
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path, W_OK) == 0;
-}
-
-bool write_all(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Holds an advisory lock on a folder for as long as it lives; the lock is on
-// the folder itself, so no lock file is left behind.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder)
-        : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            return;
-        int r;
-        do
-            r = flock(fd_, LOCK_EX);
-        while (r != 0 && errno == EINTR);
-        locked_ = (r == 0);
-    }
-    ~FolderLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);  // releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-    bool locked() const { return locked_; }
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-    bool locked_ = false;
-};
-
-constexpr std::string_view kTempPrefix = ".ini-";
-constexpr std::string_view kTempSuffix = ".tmp";
-
-// A writer killed half way leaves its temporary file behind. Under the folder
-// lock no other writer is busy, so every such file found is stale.
-void remove_stale_temporaries(int folder_fd)
-{
-    const int fd = dup(folder_fd);
-    if (fd < 0)
-        return;
-    DIR* listing = fdopendir(fd);
-    if (!listing) {
-        close(fd);
-        return;
-    }
-    rewinddir(listing);
-    std::vector<std::string> stale;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() > kTempPrefix.size() + kTempSuffix.size() &&
-            name.substr(0, kTempPrefix.size()) == kTempPrefix &&
-            name.substr(name.size() - kTempSuffix.size()) == kTempSuffix)
-            stale.emplace_back(name);
-    }
-    for (const std::string& name : stale)
-        unlinkat(folder_fd, name.c_str(), 0);
-    closedir(listing);
-}
-
-std::string temporary_name(const std::string& folder)
-{
-    static std::atomic<unsigned> counter{0};
-    return folder + "/" + std::string(kTempPrefix) + std::to_string(getpid()) + "-" +
-           std::to_string(counter.fetch_add(1)) + std::string(kTempSuffix);
-}
-
-// Fills a new file: contents, the old file's permission bits and owner, and
-// everything on disk before it takes the old one's place.
-bool fill(int fd, std::string_view data, const struct stat* old)
-{
-    if (!write_all(fd, data))
-        return false;
-    if (old) {
-        if (fchmod(fd, old->st_mode & 07777) != 0)
-            return false;
-        if (fchown(fd, old->st_uid, old->st_gid) != 0) {
-            // Another owner cannot be kept without privileges; the file is still ours.
-        }
-    }
-    return fsync(fd) == 0;
-}
-
-// Writes data to a new file in folder and renames it over path, so that the
-// file is never seen half written. The new file has no name until it is
-// complete where the file system allows, so a writer killed meanwhile leaves
-// nothing behind.
-bool replace_file(const std::string& folder, const std::string& path, std::string_view data,
-                  const struct stat* old, int folder_fd)
-{
-    std::string temp;
-    int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        bool ok = fill(fd, data, old);
-        if (ok) {
-            temp = temporary_name(folder);
-            const std::string self = "/proc/self/fd/" + std::to_string(fd);
-            ok = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        }
-        close(fd);
-        fd = -1;
-        if (!ok)
-            temp.clear();  // try again with a named file
-    }
-    if (temp.empty()) {
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temp = temporary_name(folder);
-            fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                return false;
-        }
-        if (fd < 0)
-            return false;
-        const bool ok = fill(fd, data, old);
-        if (close(fd) != 0 || !ok) {
-            unlink(temp.c_str());
-            return false;
-        }
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    fsync(folder_fd);
-    return true;
-}
-
-std::string folder_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -355,7 +156,7 @@ Text ini_read(const Text& file, const Text& section, const Text& key)
     const std::string_view key_name = trim(key);
     if (file.empty() || section_name.empty() || key_name.empty() || has_zero(file))
         return Text();
-    const std::optional<std::string> data = read_whole(file.c_str());
+    const std::optional<std::string> data = read_stored_file(file);
     if (!data)
         return Text();
     const std::vector<Line> lines = split_lines(*data);
@@ -371,7 +172,9 @@ Text ini_read(const Text& file, const Text& section, const Text& key)
         value = value.substr(1, value.size() - 2);
     // A zero byte would end the value in the reader's buffer.
     value = value.substr(0, value.find('\0'));
-    return Text(value.substr(0, kMaxValueBytes));
+    // A longer value is cut between two characters, so that writing it back
+    // stores valid GBK.
+    return Text(whole_characters_within(value, kMaxValueBytes));
 }
 
 bool ini_write(const Text& file, const Text& section, const Text& key, const Text& value)
@@ -388,58 +191,30 @@ bool ini_write(const Text& file, const Text& section, const Text& key, const Tex
     std::string_view stored = value;
     stored = stored.substr(0, stored.find_first_of(std::string_view("\r\n\0", 3)));
 
-    const std::string folder = folder_of(file);
-    FolderLock lock(folder);
-    if (!lock.locked())
-        return false;
-    struct stat folder_stat {};
-    if (fstat(lock.fd(), &folder_stat) != 0 || !writable(folder.c_str(), folder_stat))
-        return false;
-
-    struct stat old {};
-    bool exists = false;
-    if (stat(file.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode) || !writable(file.c_str(), old))
-            return false;
-        exists = true;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-
-    std::string data;
-    if (exists) {
-        std::optional<std::string> read = read_whole(file.c_str());
-        if (!read)
-            return false;
-        data = std::move(*read);
-    }
-
     std::string entry;
     entry.reserve(key_name.size() + 1 + stored.size());
     entry.append(key_name).append("=").append(stored);
 
-    std::string updated;
-    updated.reserve(data.size() + entry.size() + section_name.size() + 8);
-    const std::vector<Line> lines = split_lines(data);
-    const Place place = locate(data, lines, section_name, key_name);
-    if (place.key_found) {
-        const Line& line = lines[place.key_line];
-        updated.append(data, 0, line.begin).append(entry).append(data, line.end);
-    } else if (place.section_found) {
-        const Line& line = lines[place.last_filled];
-        updated.append(data, 0, line.next);
-        if (line.next == line.end)  // the file ended without a line break
-            updated.append("\r\n");
-        updated.append(entry).append("\r\n").append(data, line.next);
-    } else {
-        updated = data;
-        if (!updated.empty() && updated.back() != '\n' && updated.back() != '\r')
-            updated.append("\r\n");
-        updated.append("[").append(section_name).append("]\r\n").append(entry).append("\r\n");
-    }
-
-    if (exists && updated == data)
-        return true;
-    remove_stale_temporaries(lock.fd());
-    return replace_file(folder, file, updated, exists ? &old : nullptr, lock.fd());
+    return update_stored_file(file, [&](std::string_view data) {
+        std::string updated;
+        updated.reserve(data.size() + entry.size() + section_name.size() + 8);
+        const std::vector<Line> lines = split_lines(data);
+        const Place place = locate(data, lines, section_name, key_name);
+        if (place.key_found) {
+            const Line& line = lines[place.key_line];
+            updated.append(data.substr(0, line.begin)).append(entry).append(data.substr(line.end));
+        } else if (place.section_found) {
+            const Line& line = lines[place.last_filled];
+            updated.append(data.substr(0, line.next));
+            if (line.next == line.end)  // the file ended without a line break
+                updated.append("\r\n");
+            updated.append(entry).append("\r\n").append(data.substr(line.next));
+        } else {
+            updated = data;
+            if (!updated.empty() && updated.back() != '\n' && updated.back() != '\r')
+                updated.append("\r\n");
+            updated.append("[").append(section_name).append("]\r\n").append(entry).append("\r\n");
+        }
+        return updated;
+    });
 }

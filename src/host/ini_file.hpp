@@ -5,13 +5,15 @@
 #include "host/text.hpp"
 
 // The value, blanks and one pair of enclosing quotes stripped, at most 10239
-// bytes. Empty when the file, section or key is missing or a name is empty.
+// bytes (a longer value is cut between two characters). Empty when the file,
+// section or key is missing, the file is not a regular file of at most 16 MiB,
+// or a name is empty.
 Text ini_read(const Text& file, const Text& section, const Text& key);
 
 // Stores key=value (only the part of value before its first line break),
 // creating file, section and key as needed and keeping every other line.
 // The file is replaced whole through a temporary file and a rename, under an
 // advisory lock, so that it is never seen half written and two programs
-// writing at once never lose each other's keys. False on failure, and then
-// nothing has changed.
+// writing at once never lose each other's keys (see update_stored_file). False
+// on failure, and then nothing has changed.
 bool ini_write(const Text& file, const Text& section, const Text& key, const Text& value);

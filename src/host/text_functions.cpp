@@ -362,3 +362,16 @@ Text hex_text(long long value)
     const int n = std::snprintf(buffer, sizeof buffer, "%llX", bits);
     return Text(buffer, static_cast<std::size_t>(n));
 }
+
+std::string_view whole_characters_within(std::string_view text, std::size_t max_bytes)
+{
+    if (text.size() <= max_bytes)
+        return text;
+    std::size_t end = 0;
+    while (true) {
+        const std::size_t next = end + (starts_double(static_cast<unsigned char>(text[end])) ? 2 : 1);
+        if (next > max_bytes)
+            return text.substr(0, end);
+        end = next;
+    }
+}

@@ -3,6 +3,7 @@
 // Pure functions of their arguments.
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "host/text.hpp"
 
@@ -22,3 +23,6 @@ Text to_text(const Bytes& bytes);
 Bytes to_bytes(const Text& text);
 int bytes_length(const Bytes& bytes);
 Text hex_text(long long value);
+// The longest start of text of at most max_bytes that ends between two
+// characters, so that a cut never leaves half of a double-byte character.
+std::string_view whole_characters_within(std::string_view text, std::size_t max_bytes);

@@ -12,6 +12,25 @@ namespace {
 Text page_text;
 Text latest_version;
 
+// The version for the offer: without control characters (a character of two
+// bytes is taken whole, so its second byte is never mistaken for one), and
+// cut short beyond kMaxShownVersionBytes.
+Text shown_version(const Text& version)
+{
+    Text shown;
+    for (std::size_t at = 0; at < version.size();) {
+        const auto c = static_cast<unsigned char>(version[at]);
+        const std::size_t length = c >= 0x80 ? 2 : 1;
+        if (c >= 0x20 && c != 0x7F)
+            shown.append(version, at, length);
+        at += length;
+    }
+    if (shown.size() <= update::kMaxShownVersionBytes)
+        return shown;
+    return Text(whole_characters_within(shown, update::kMaxShownVersionBytes)) +
+           gbk(update::kVersionCut);
+}
+
 }  // namespace
 
 Text text_between(const Text& text, const Text& before, const Text& after)
@@ -44,7 +63,8 @@ void check_for_update_at(HostServices& host, const Text& release_page)
     if (compare_texts(latest, own) == 0)
         return;
 
-    const Text message = join_texts({gbk(kOfferBefore), latest_version, gbk(kOfferAfter)});
+    const Text message =
+        join_texts({gbk(kOfferBefore), shown_version(latest_version), gbk(kOfferAfter)});
     if (host.message_box(message, kButtonsYesNo, gbk(kOfferCaption)) != kAnswerYes)
         return;
     host.open_url(release_page);

@@ -1,5 +1,6 @@
 #pragma once
 // The texts and places of the update check. UTF-8 here; GBK where used.
+#include <cstddef>
 #include <string_view>
 
 #include "places/maker_places.hpp"
@@ -23,5 +24,12 @@ inline constexpr std::string_view kVersionEnd = "~";
 inline constexpr std::string_view kOfferBefore = "服务器最新版为V";
 inline constexpr std::string_view kOfferAfter = "，是否下载最新版?";
 inline constexpr std::string_view kOfferCaption = "程序已更新";
+
+// The version as the offer shows it: control characters left out, and cut
+// (between two characters, marked) beyond this many bytes, so that a page
+// cannot push the box's buttons off the screen. The version compared is the
+// one found.
+inline constexpr std::size_t kMaxShownVersionBytes = 32;
+inline constexpr std::string_view kVersionCut = "…";
 
 }  // namespace update

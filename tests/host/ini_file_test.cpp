@@ -103,6 +103,30 @@ TEST_F(IniFile, LongValuesAreCutAt10239Bytes)
     }
 }
 
+// 中 is the two bytes D6 D0: with nothing before them, byte 10239 is the first
+// half of a character, which the cut leaves out; one Latin letter in front
+// moves the boundary onto byte 10239. What is read and written back stays GBK.
+TEST_F(IniFile, LongValuesAreCutBetweenCharacters)
+{
+    const std::string chinese = [] {
+        std::string s;
+        for (int i = 0; i < 6000; ++i)
+            s += "\xD6\xD0";
+        return s;
+    }();
+    for (const std::string& value : {chinese, "a" + chinese}) {
+        const std::size_t kept = value.size() % 2 == 0 ? 10238 : 10239;
+        SCOPED_TRACE(kept);
+        put("[s]\r\nk=" + value + "\r\n");
+        const Text cut = read("s", "k");
+        EXPECT_EQ(cut, value.substr(0, kept));
+        ASSERT_TRUE(ini_write(path, "s", "k", cut));
+        EXPECT_EQ(read("s", "k"), cut);
+        EXPECT_FALSE(convert_encoding(Bytes(cut.begin(), cut.end()), "GBK", "UTF-8").empty())
+            << "not valid GBK";
+    }
+}
+
 TEST_F(IniFile, DamagedFileStillReadsItsKeys)
 {
     std::string junk;

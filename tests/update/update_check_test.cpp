@@ -78,6 +78,14 @@ std::string title_page(const std::string& title)
            "</title></head><body>网盘分享</body></html>";
 }
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
 // The offer as the user reads it, for a version as found in the page (UTF-8).
 Text offer(const std::string& version)
 {
@@ -171,12 +179,33 @@ INSTANTIATE_TEST_SUITE_P(
                  " 2.0 "},
         PageCase{"LongerVersion", LoopbackReply::ok(title_page(kTitle + "1.90~")), "1.90"},
         PageCase{"OlderVersion", LoopbackReply::ok(title_page(kTitle + "1.8~")), "1.8"},
-        PageCase{"TabIsNotABlank", LoopbackReply::ok(title_page(kTitle + "\t1.9~")), "\t1.9"},
+        // The tab makes the version differ; the box shows it without the tab.
+        PageCase{"TabIsNotABlank", LoopbackReply::ok(title_page(kTitle + "\t1.9~")), "1.9"},
         PageCase{"ChineseVersion", LoopbackReply::ok(title_page(kTitle + "2.0正式版~")),
                  "2.0正式版"},
         PageCase{"ErrorPageCounts",
                  LoopbackReply::status_page(404, "Not Found", title_page(kTitle + "2.0~")),
                  "2.0"},
+        // What the page puts in the title is shown as plain characters, without
+        // control characters, and cut beyond 32 bytes so that the box fits on
+        // the screen; the version compared stays the one found.
+        PageCase{"ControlCharactersLeftOut",
+                 LoopbackReply::ok(title_page(kTitle + "\a2.0\x1B[2J\x7F 正式版\r\n~")),
+                 "2.0[2J 正式版"},
+        PageCase{"ControlCharacterAloneMakesADifferentVersion",
+                 LoopbackReply::ok(title_page(kTitle + "1.9\x01~")), "1.9"},
+        PageCase{"MarkupShownAsItIs",
+                 LoopbackReply::ok(title_page(kTitle + "<b>2.0</b><img src=x>~")),
+                 "<b>2.0</b><img src=x>"},
+        PageCase{"LongVersionCut", LoopbackReply::ok(title_page(kTitle + std::string(5000, '9') + "~")),
+                 std::string(32, '9') + "…"},
+        // 版 is two bytes: 1 + 15 of them fill 31 bytes, the 16th would pass 32.
+        PageCase{"LongVersionCutBetweenCharacters",
+                 LoopbackReply::ok(title_page(kTitle + "1" + repeated("版", 2500) + "~")),
+                 "1" + repeated("版", 15) + "…"},
+        PageCase{"LinkMarkupCutLikeAnyText",
+                 LoopbackReply::ok(title_page(kTitle + "<a href=\"file:///etc/passwd\">2.0</a>~")),
+                 "<a href=\"file:///etc/passwd\">2.0…"},
         PageCase{"StartMarkerInCapitals", LoopbackReply::ok(title_page("TALVANO工具箱2.0~")), {}},
         PageCase{"NoEndMarker", LoopbackReply::ok(title_page(kTitle + "2.0")), {}},
         PageCase{"NoStartMarker", LoopbackReply::ok(title_page("网盘分享 2.0~")), {}},
