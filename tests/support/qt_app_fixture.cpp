@@ -357,7 +357,14 @@ void AppFixture::set_x_clipboard(std::string_view bytes, std::string_view target
     if (!target.empty())
         arguments << QStringLiteral("-t") << QString::fromUtf8(target.data(), target.size());
     EXPECT_TRUE(run_while_serving(xclip, QStringLiteral("xclip"), arguments));
+    // xclip takes the selection from a child of its own, after its parent has
+    // ended: wait until it really holds it, or a press that follows could lose
+    // the clipboard to it on a busy machine.
     process_events(50);
+    QElapsedTimer timer;
+    timer.start();
+    while (target.empty() && read_x_clipboard() != bytes && timer.elapsed() < kPatienceMs)
+        process_events(20);
 }
 
 std::vector<std::string> AppFixture::opened_urls() const
