@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -80,30 +83,69 @@ bool write_all(int fd, std::string_view data)
     return true;
 }
 
+// Takes the lock on fd, waiting at most kLockWait. The wait is a blocking
+// flock() on a thread of its own, so the lock goes to this writer as soon as
+// it is released (polling would lose it to a busy writer in another process
+// time after time). A lock that comes only after the writer gave up is
+// released at once by that thread.
+bool lock_within_bounded_time(int fd)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK && errno != EINTR)
+        return false;
+
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        bool abandoned = false;
+        bool locked = false;
+    };
+    const auto wait = std::make_shared<Wait>();
+    // The same open folder: a lock taken through the copy is the writer's lock.
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    try {
+        std::thread([wait, copy] {
+            int r;
+            do
+                r = flock(copy, LOCK_EX);
+            while (r != 0 && errno == EINTR);
+            {
+                const std::lock_guard<std::mutex> guard(wait->mutex);
+                if (wait->abandoned) {
+                    if (r == 0)
+                        flock(copy, LOCK_UN);
+                } else {
+                    wait->locked = (r == 0);
+                    wait->done = true;
+                    wait->finished.notify_one();
+                }
+            }
+            close(copy);
+        }).detach();
+    } catch (const std::system_error&) {
+        close(copy);
+        return false;
+    }
+    std::unique_lock<std::mutex> guard(wait->mutex);
+    if (!wait->finished.wait_for(guard, kLockWait, [&] { return wait->done; })) {
+        wait->abandoned = true;
+        return false;
+    }
+    return wait->locked;
+}
+
 // Holds an advisory lock on a folder for as long as it lives; the lock is on
-// the folder itself, so no lock file is left behind. A lock held elsewhere is
-// waited for a bounded time only.
+// the folder itself, so no lock file is left behind.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder)
-        : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          locked_(fd_ >= 0 && lock_within_bounded_time(fd_))
     {
-        if (fd_ < 0)
-            return;
-        const auto give_up = std::chrono::steady_clock::now() + kLockWait;
-        std::chrono::milliseconds pause{1};
-        while (true) {
-            if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                locked_ = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return;
-            if (std::chrono::steady_clock::now() >= give_up)
-                return;
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds{50});
-        }
     }
     ~FolderLock()
     {
@@ -118,7 +160,7 @@ public:
 
 private:
     int fd_;
-    bool locked_ = false;
+    bool locked_;
 };
 
 constexpr std::string_view kTempPrefix = ".ini-";
@@ -128,7 +170,7 @@ constexpr std::string_view kTempSuffix = ".tmp";
 // lock no other writer is busy, so every such file found is stale.
 void remove_stale_temporaries(int folder_fd)
 {
-    const int fd = dup(folder_fd);
+    const int fd = fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return;
     DIR* listing = fdopendir(fd);

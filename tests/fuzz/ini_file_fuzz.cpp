@@ -86,13 +86,20 @@ Text trimmed(Text s)
 }
 
 // What reading gives for a value written as it is: one line, blanks around
-// it and one pair of enclosing quotes removed, at most 10239 bytes.
+// it and one pair of enclosing quotes removed, at most 10239 bytes, a longer
+// value cut where no double-byte character is split.
 Text expected_read_back(const Text& written)
 {
     Text v = trimmed(written.substr(0, written.find_first_of(std::string_view("\r\n\0", 3))));
     if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
         v = v.substr(1, v.size() - 2);
-    return v.substr(0, kMaxValueBytes);
+    if (v.size() <= kMaxValueBytes)
+        return v;
+    std::size_t end = 0;
+    for (std::size_t next = 0; next <= kMaxValueBytes;
+         next += static_cast<unsigned char>(v[next]) >= 0x80 ? 2 : 1)
+        end = next;
+    return v.substr(0, end);
 }
 
 // Names match with Latin letters in either case; a double-byte character

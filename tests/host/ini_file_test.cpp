@@ -119,9 +119,10 @@ TEST_F(IniFile, LongValuesAreCutBetweenCharacters)
         SCOPED_TRACE(kept);
         put("[s]\r\nk=" + value + "\r\n");
         const Text cut = read("s", "k");
-        EXPECT_EQ(cut, value.substr(0, kept));
+        EXPECT_EQ(cut.size(), kept);
+        EXPECT_TRUE(value.starts_with(cut));
         ASSERT_TRUE(ini_write(path, "s", "k", cut));
-        EXPECT_EQ(read("s", "k"), cut);
+        EXPECT_TRUE(read("s", "k") == cut);
         EXPECT_FALSE(convert_encoding(Bytes(cut.begin(), cut.end()), "GBK", "UTF-8").empty())
             << "not valid GBK";
     }

@@ -10,13 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "host/charset.hpp"
 #include "host/ini_file.hpp"
@@ -62,30 +61,23 @@ protected:
     }
 };
 
-// Opening a FIFO for reading waits for a writer. A writer stands by here: it
-// feeds the FIFO a valid settings file as soon as anything opens it to read,
-// so a reader that opens it gets a value instead of blocking for ever.
+// Opening a FIFO for reading waits for a writer. The reader gets 5 s, far
+// more than reading a file takes; a reader still waiting then is released by
+// opening the FIFO for writing, and the test fails.
 TEST_F(IniHostileFile, FifoInPlaceOfTheFileIsNeitherWaitedForNorRead)
 {
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        while (!done) {
-            const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                [[maybe_unused]] const ssize_t n = write(fd, settings.data(), settings.size());
-                close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    const Text read = ini_read(path, section, key);
-    const bool written = ini_write(path, section, key, "w");
-    done = true;
-    writer.join();
+    auto reading = std::async(std::launch::async, [&] { return ini_read(path, section, key); });
+    const bool returned = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!returned) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        [[maybe_unused]] const ssize_t n = write(fd, settings.data(), settings.size());
+        close(fd);
+    }
+    EXPECT_TRUE(returned) << "the reader waited for a writer on the FIFO";
+    EXPECT_EQ(reading.get(), "");
 
-    EXPECT_EQ(read, "");
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(ini_write(path, section, key, "w"));
     struct stat st {};
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO stays as it was";
