@@ -14,3 +14,19 @@ void ShowReply(HostServices& host, const Text& text)
     const Text shown = host.get_content(kReplyBox);
     host.set_clipboard_text(shown);
 }
+
+void perform_reply(HostServices& host, ReplyAction action, const Text& text, const Text& copied)
+{
+    switch (action) {
+    case ReplyAction::Reply:
+        ShowReply(host, text);
+        break;
+    case ReplyAction::Notice:
+        ShowNotice(host, text);
+        break;
+    case ReplyAction::NoticeThenCopy:
+        ShowNotice(host, text);
+        host.set_clipboard_text(copied);
+        break;
+    }
+}

@@ -3,6 +3,7 @@
 // right (ShowNotice), or shown and copied to the clipboard (ShowReply).
 // Neither touches the HTML viewer that shares the box's place.
 #include "host/host_services.hpp"
+#include "replies/reply_texts.hpp"
 
 // The big output box, in front of the HTML viewer when both are visible.
 inline constexpr ControlName kReplyBox = "编辑框0";
@@ -15,3 +16,7 @@ void ShowReply(HostServices& host, const Text& text);
 // Makes the box visible and writes the text into it; the clipboard keeps
 // what it held.
 void ShowNotice(HostServices& host, const Text& text);
+
+// What a reply button does with its texts: ShowReply, ShowNotice, or
+// ShowNotice with `text` and then `copied` put on the clipboard as it is.
+void perform_reply(HostServices& host, ReplyAction action, const Text& text, const Text& copied);
