@@ -3,6 +3,7 @@
 // read back from the file as it was saved.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "host/charset.hpp"
 #include "library/library_contents.hpp"
 #include "library/library_store.hpp"
+#include "library/placeholders.hpp"
 #include "library/use_reply.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/recording_host.hpp"
@@ -23,6 +25,8 @@ namespace {
 
 // Values for every placeholder, so that a text holding one would show it.
 const PlaceholderValues kValues{"CODE7", "seller@example.com", "99.50", "2026-03-04"};
+const std::chrono::year_month_day kToday{std::chrono::year{2026}, std::chrono::month{3},
+                                         std::chrono::day{4}};
 
 class LibraryFile : public ::testing::Test {
 protected:
@@ -42,29 +46,63 @@ protected:
     TempDir folder;
 };
 
-// What the box and the clipboard hold after the reply is used.
+// What the box and the clipboard hold after a reply is used.
 struct Shown {
     Text box;
     Text clipboard;
     bool operator==(const Shown&) const = default;
 };
 
+void PrintTo(const Shown& s, std::ostream* os)
+{
+    *os << "box " << to_desktop(s.box) << ", clipboard " << to_desktop(s.clipboard);
+}
+
+RecordingHost window_with_fields(const Text& folder = {})
+{
+    RecordingHost host(folder);
+    host.clipboard = "before";
+    host.control("优惠代码").content = kValues.promotion_code;
+    host.control("邮箱").content = kValues.alipay_account;
+    host.control("金额").content = kValues.amount;
+    return host;
+}
+
 Shown used(const Reply& reply)
 {
-    RecordingHost host;
-    host.clipboard = "before";
-    use_reply(host, reply, kValues);
+    RecordingHost host = window_with_fields();
+    use_reply(host, reply, kToday);
     return {host.control("编辑框0").content, host.clipboard};
 }
 
-Shown pressed(std::string_view control)
+// The button on the sales page, with the library file in the folder.
+Shown pressed(const Text& folder, std::string_view control)
 {
-    RecordingHost host;
-    host.clipboard = "before";
+    RecordingHost host = window_with_fields(folder);
     HandlerRegistry registry;
     register_reply_handlers(registry);
     (*registry.find(control))(host);
     return {host.control("编辑框0").content, host.clipboard};
+}
+
+const ReplyEntry& entry_of(std::string_view control)
+{
+    for (std::span<const ReplyEntry> set : reply_sets())
+        for (const ReplyEntry& entry : set)
+            if (entry.control == control)
+                return entry;
+    throw std::runtime_error("no such button");
+}
+
+// What the button does with its built-in texts.
+Shown built_in(const ReplyEntry& entry)
+{
+    switch (entry.action) {
+    case ReplyAction::Notice: return {gbk(entry.text), "before"};
+    case ReplyAction::NoticeThenCopy: return {gbk(entry.text), gbk(entry.copied)};
+    case ReplyAction::Reply: break;
+    }
+    return {gbk(entry.text), gbk(entry.text)};
 }
 
 }  // namespace
@@ -85,9 +123,10 @@ TEST_F(LibraryFile, WithoutEditsEveryBuiltinTextIsTheButtonsByteForByte)
                 EXPECT_EQ(reply.text, gbk(entry.text));
                 EXPECT_EQ(reply.copied, gbk(entry.copied));
                 EXPECT_FALSE(library->edited(reply));
-                // Used from the library, with every placeholder value at hand,
-                // it does exactly what its button does.
-                EXPECT_EQ(used(reply), pressed(entry.control));
+                // With every placeholder value at hand, the reply and its
+                // button show and copy the built-in texts unchanged.
+                EXPECT_EQ(used(reply), built_in(entry));
+                EXPECT_EQ(pressed(folder.path(), entry.control), built_in(entry));
                 texts += entry.copied.empty() ? 1 : 2;
             }
         }
@@ -111,7 +150,7 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
         {"按钮13", gbk("[瘦身减肥产品话术]\r\n标题1=不是分组 = 也不是键"), {}},
         // Characters whose second byte is '\', ']', '{' or '['.
         {"按钮8", gbk("癨癩皗癧 {金额}元 "), {}},
-        {"按钮4", gbk("新的说明\r\n例句"), gbk("例句 {日期}")},
+        {"按钮4", gbk("新的说明\r\n例句"), gbk("例句 {优惠代码}")},
     };
     ReplyLibrary library;
     for (const Edit& edit : edits) {
@@ -121,14 +160,15 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
         }
     }
 
+    // As after a restart: the file read back, the buttons pressed.
     ReplyLibrary loaded = reloaded(library);
     EXPECT_EQ(contents(loaded), contents(library));
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.control);
-        const Reply& reply = *loaded.find_builtin(edit.control);
-        EXPECT_TRUE(loaded.edited(reply));
-        const Text filled = fill_placeholders(edit.copied.empty() ? edit.text : edit.copied, kValues);
-        EXPECT_EQ(used(reply).clipboard, filled);
+        EXPECT_TRUE(loaded.edited(*loaded.find_builtin(edit.control)));
+        const Text copied = edit.copied.empty() ? edit.text : edit.copied;
+        EXPECT_EQ(pressed(folder.path(), edit.control),
+                  (Shown{fill_placeholders(edit.text, kValues), fill_placeholders(copied, kValues)}));
     }
     EXPECT_FALSE(loaded.edited(*loaded.find_builtin("按钮3原因")));
 
@@ -138,7 +178,7 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
     const ReplyLibrary restored = reloaded(loaded);
     EXPECT_EQ(contents(restored), contents(ReplyLibrary()));
     for (const Edit& edit : edits)
-        EXPECT_EQ(used(*restored.find_builtin(edit.control)), pressed(edit.control)) << edit.control;
+        EXPECT_EQ(pressed(folder.path(), edit.control), built_in(entry_of(edit.control))) << edit.control;
 }
 
 TEST_F(LibraryFile, OwnGroupsRepliesHiddenBuiltinsAndUseAreReadBackAsSaved)

@@ -118,9 +118,8 @@ TEST_F(Search, OwnReplyFoundByTextAndInitialsIsCopiedWithThePlaceholdersFilled)
 
     host.clipboard = "before";
     use_reply(host, *library.find(id),
-              placeholder_values(host, std::chrono::year_month_day{
-                                           std::chrono::year{2026}, std::chrono::month{3},
-                                           std::chrono::day{4}}));
+              std::chrono::year_month_day{std::chrono::year{2026}, std::chrono::month{3},
+                                          std::chrono::day{4}});
     const Text expected =
         gbk("请转账128.00元到pay@example.com，备注A1B2，2026-03-04前发货。{运费}另计\r\n谢谢");
     EXPECT_EQ(host.clipboard, expected);
