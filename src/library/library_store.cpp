@@ -58,8 +58,10 @@ bool save_library(const Text& folder, const ReplyLibrary& library)
 {
     std::vector<std::size_t> every_group(library.groups().size());
     std::iota(every_group.begin(), every_group.end(), std::size_t{0});
-    return replace_stored_file(library_path(folder),
-                               stored_file_text(library, every_group, StoredContent::Library));
+    const std::string text = stored_file_text(library, every_group, StoredContent::Library);
+    // Through a read of the file, so that a file that cannot be read is never
+    // saved over.
+    return update_stored_file(library_path(folder), [&text](std::string_view) { return text; });
 }
 
 }  // namespace library

@@ -26,7 +26,7 @@ struct LoadedLibrary {
 LoadedLibrary load_library(const Text& folder);
 
 // Every group, with hidden built-ins and use stamps. False when the file
-// cannot be written, and then it is as it was.
+// cannot be written, or is there but cannot be read, and then it is as it was.
 bool save_library(const Text& folder, const ReplyLibrary& library);
 
 // The built-in library with what the file holds laid over it: edited

@@ -66,6 +66,16 @@ Text group_name(const Text& name)
     return trim_both(one_line);
 }
 
+Text group_name_message(GroupNameProblem problem)
+{
+    switch (problem) {
+    case GroupNameProblem::None: break;
+    case GroupNameProblem::Empty: return gbk(kGroupNameEmptyMessage);
+    case GroupNameProblem::Taken: return gbk(kGroupNameTakenMessage);
+    }
+    return Text();
+}
+
 ReplyLibrary::ReplyLibrary()
 {
     const auto sets = reply_sets();

@@ -106,5 +106,7 @@ private:
 
 // A group name as the library keeps it: one line, blanks trimmed.
 Text group_name(const Text& name);
+// What the seller is told when a name cannot be used (GBK; empty for None).
+Text group_name_message(GroupNameProblem problem);
 
 }  // namespace library

@@ -95,6 +95,8 @@ TEST(LibraryFileUnreadable, GivesTheBuiltinLibraryAndSaysSo)
     const LoadedLibrary loaded = load_library(huge_folder.path());
     EXPECT_EQ(loaded.state, LibraryFileState::Unreadable);
     EXPECT_EQ(summary(loaded.library), "");
+    EXPECT_FALSE(save_library(huge_folder.path(), loaded.library));
+    EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t{100} << 20) << "not saved over";
 }
 
 // A program killed while saving leaves the old file or the new one, whole.

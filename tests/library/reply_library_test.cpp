@@ -260,8 +260,11 @@ TEST(ReplyLibrary, GroupNamesAreOneTrimmedLineUniqueInAnyLatinCase)
         {gbk("my\r\ngroup"), GroupNameProblem::Taken},
         {gbk("My Group 2"), GroupNameProblem::None},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(library.check_group_name(c.name), c.problem) << to_desktop(c.name);
+    for (const Case& c : cases) {
+        const GroupNameProblem problem = library.check_group_name(c.name);
+        EXPECT_EQ(problem, c.problem) << to_desktop(c.name);
+        EXPECT_EQ(group_name_message(problem).empty(), problem == GroupNameProblem::None);
+    }
     EXPECT_EQ(library.check_group_name("my group", 3), GroupNameProblem::None) << "its own name";
     ASSERT_TRUE(library.rename_group(3, gbk(" 新\r\n名 ")));
     EXPECT_EQ(library.groups()[3].name, gbk("新 名"));
