@@ -78,10 +78,12 @@ ReplyLibrary large_library()
         std::string text;
         for (int c = 0; c < kCharacters; ++c)
             text += characters[pick(random)];
-        const std::string title = characters[pick(random)] + characters[pick(random)] + std::to_string(r);
-        library.add_reply(3 + static_cast<std::size_t>(r % 20), gbk(title), gbk(text));
+        const std::string title =
+            characters[pick(random)] + characters[pick(random)] + std::to_string(r);
+        const std::size_t group = 3 + static_cast<std::size_t>(r % 20);
+        const ReplyId id = *library.add_reply(group, gbk(title), gbk(text));
         if (r % 3 == 0)
-            library.mark_used(library.groups()[3 + static_cast<std::size_t>(r % 20)].replies.back().id);
+            library.mark_used(id);
     }
     return library;
 }
@@ -147,11 +149,11 @@ int main()
                 overall_cpu.add(cpu_ms() - cpu_start);
             }
         }
-        std::printf("  %-10s %8zu %10.3f %10.3f %14.3f\n", to_desktop(gbk(keystrokes.back())).c_str(),
-                    matches, times.median(), times.worst(), cpu.worst());
+        std::printf("  %-10s %8zu %10.3f %10.3f %14.3f\n", keystrokes.back().c_str(), matches,
+                    times.median(), times.worst(), cpu.worst());
     }
-    std::printf("every keystroke (%zu filterings): median %.3f ms, worst %.3f ms, worst in CPU time "
-                "%.3f ms (goal: worst < 16 ms)\n",
+    std::printf("every keystroke (%zu filterings): median %.3f ms, worst %.3f ms, "
+                "worst in CPU time %.3f ms (goal: worst < 16 ms)\n",
                 overall.ms.size(), overall.median(), overall.worst(), overall_cpu.worst());
     return overall.worst() < 16.0 ? 0 : 1;
 }

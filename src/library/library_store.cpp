@@ -35,9 +35,10 @@ ReplyLibrary library_from(const StoredFile& file)
         }
         if (!group)
             continue;
-        for (const StoredReply& reply : stored.replies)
-            if (const std::optional<ReplyId> id = library.add_reply(*group, reply.title, reply.text))
-                library.set_last_used(*id, reply.last_used);
+        for (const StoredReply& reply : stored.replies) {
+            const std::optional<ReplyId> id = library.add_reply(*group, reply.title, reply.text);
+            library.set_last_used(*id, reply.last_used);
+        }
     }
     return library;
 }
@@ -61,7 +62,8 @@ bool save_library(const Text& folder, const ReplyLibrary& library)
     const std::string text = stored_file_text(library, every_group, StoredContent::Library);
     // Through a read of the file, so that a file that cannot be read is never
     // saved over.
-    return update_stored_file(library_path(folder), [&text](std::string_view) { return text; });
+    return update_stored_file(library_path(folder),
+                              [&text](std::string_view) { return std::string(text); });
 }
 
 }  // namespace library

@@ -38,9 +38,9 @@ PackReading problem(PackProblem problem, std::size_t line = 0)
 // The seller's own reply of that title in the group.
 const Reply* own_reply(const ReplyGroup& group, const Text& title)
 {
-    const auto found = std::find_if(group.replies.begin(), group.replies.end(), [&](const Reply& r) {
-        return !r.builtin() && r.title == title;
-    });
+    const auto found =
+        std::find_if(group.replies.begin(), group.replies.end(),
+                     [&](const Reply& r) { return !r.builtin() && r.title == title; });
     return found == group.replies.end() ? nullptr : &*found;
 }
 
@@ -54,12 +54,14 @@ void plan_builtin(const ReplyLibrary& library, const StoredBuiltin& incoming, Im
         ++plan.unchanged;
         return;
     }
-    plan.replacements.push_back({reply->id, incoming.text, incoming.copied, library.edited(*reply)});
+    plan.replacements.push_back(
+        {reply->id, incoming.text, incoming.copied, library.edited(*reply)});
 }
 
 }  // namespace
 
-bool export_pack(const Text& path, const ReplyLibrary& library, std::span<const std::size_t> groups)
+bool export_pack(const Text& path, const ReplyLibrary& library,
+                 std::span<const std::size_t> groups)
 {
     return replace_stored_file(path, stored_file_text(library, groups, StoredContent::Pack));
 }

@@ -18,7 +18,8 @@ namespace library {
 // Edited built-ins and own replies of the groups, in the library's order;
 // hidden built-ins and use stamps stay with the library. False when the file
 // cannot be written, and then it is as it was.
-bool export_pack(const Text& path, const ReplyLibrary& library, std::span<const std::size_t> groups);
+bool export_pack(const Text& path, const ReplyLibrary& library,
+                 std::span<const std::size_t> groups);
 
 enum class PackProblem {
     None,

@@ -88,9 +88,10 @@ std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& que
             if (reply.hidden)
                 continue;
             const std::string_view key = library.search_key(reply);
-            const bool all_found = std::all_of(words.begin(), words.end(), [&](const std::string& w) {
-                return key.find(w) != std::string_view::npos;
-            });
+            const bool all_found =
+                std::all_of(words.begin(), words.end(), [&](const std::string& word) {
+                    return key.find(word) != std::string_view::npos;
+                });
             if (all_found)
                 matches.push_back({reply.last_used, reply.id});
         }

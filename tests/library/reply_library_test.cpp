@@ -168,7 +168,8 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
         EXPECT_TRUE(loaded.edited(*loaded.find_builtin(edit.control)));
         const Text copied = edit.copied.empty() ? edit.text : edit.copied;
         EXPECT_EQ(pressed(folder.path(), edit.control),
-                  (Shown{fill_placeholders(edit.text, kValues), fill_placeholders(copied, kValues)}));
+                  (Shown{fill_placeholders(edit.text, kValues),
+                         fill_placeholders(copied, kValues)}));
     }
     EXPECT_FALSE(loaded.edited(*loaded.find_builtin("按钮3原因")));
 
@@ -178,7 +179,8 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
     const ReplyLibrary restored = reloaded(loaded);
     EXPECT_EQ(contents(restored), contents(ReplyLibrary()));
     for (const Edit& edit : edits)
-        EXPECT_EQ(pressed(folder.path(), edit.control), built_in(entry_of(edit.control))) << edit.control;
+        EXPECT_EQ(pressed(folder.path(), edit.control), built_in(entry_of(edit.control)))
+            << edit.control;
 }
 
 TEST_F(LibraryFile, OwnGroupsRepliesHiddenBuiltinsAndUseAreReadBackAsSaved)
@@ -212,7 +214,8 @@ TEST_F(LibraryFile, OwnGroupsRepliesHiddenBuiltinsAndUseAreReadBackAsSaved)
     // Use goes on from the stamps read back.
     const ReplyId loaded_parcel = loaded.groups()[after_sale].replies[0].id;
     loaded.mark_used(loaded_parcel);
-    EXPECT_GT(loaded.find(loaded_parcel)->last_used, loaded.find(builtin(loaded, "按钮27"))->last_used);
+    EXPECT_GT(loaded.find(loaded_parcel)->last_used,
+              loaded.find(builtin(loaded, "按钮27"))->last_used);
 
     // Removing a group takes its replies; restoring a hidden built-in shows it.
     ASSERT_TRUE(loaded.remove_group(latin));

@@ -148,7 +148,8 @@ std::vector<BadPack> bad_packs()
 {
     const std::string header = gbk("[售后]\r\n");
     return {
-        {"missing", [](const TempDir& dir) { return dir.file("none.ini"); }, PackProblem::Unreadable},
+        {"missing", [](const TempDir& dir) { return dir.file("none.ini"); },
+         PackProblem::Unreadable},
         {"folder",
          [](const TempDir& dir) {
              std::filesystem::create_directory(dir.file("pack.ini"));
@@ -165,7 +166,8 @@ std::vector<BadPack> bad_packs()
         {"empty", file_of(""), PackProblem::Empty},
         {"blank_lines", file_of(" \r\n\t\r\n\r\n"), PackProblem::Empty},
         {"comments_only", file_of(gbk("; 什么也没有\r\n# 也没有\r\n")), PackProblem::Empty},
-        {"png_image", file_of(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), PackProblem::Binary},
+        {"png_image", file_of(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         PackProblem::Binary},
         {"zero_byte_in_a_value", file_of(header + gbk("标题1=a\r\n内容1=b") + std::string(1, '\0')),
          PackProblem::Binary},
         {"not_gbk", file_of(header + gbk("标题1=a\r\n内容1=") + "\x80\xff"), PackProblem::Binary},
