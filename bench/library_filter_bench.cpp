@@ -3,8 +3,8 @@
 // typical queries. Each keystroke's filtering must stay well under one frame
 // (16 ms) at the worst. Prints the median and the worst time per query and
 // over all keystrokes, and, once, what loading such a library costs: reading
-// its file and working out the search keys (the first search, which also
-// builds ICU's transliterator).
+// its file, building ICU's transliterator (once per run of the program) and
+// working out the search keys (the first search).
 #include <time.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "host/charset.hpp"
 #include "library/library_file.hpp"
 #include "library/library_store.hpp"
+#include "library/pinyin_initials.hpp"
 #include "library/reply_search.hpp"
 #include "replies/reply_texts.hpp"
 
@@ -112,12 +113,16 @@ int main()
     const ReplyLibrary library = library_from(parse_stored_file(file));
     const double parse_ms = ms_since(start);
     start = Clock::now();
+    pinyin_initial(U'中');
+    const double icu_ms = ms_since(start);
+    start = Clock::now();
     const std::size_t all = filter_replies(library, "").size();
     const double keys_ms = ms_since(start);
     std::printf("library: %d own replies of %d characters (file %.1f MB), %zu shown\n", kReplies,
                 kCharacters, static_cast<double>(file.size()) / 1e6, all);
-    std::printf("  reading the file: %.1f ms; first search (search keys, ICU start): %.1f ms\n",
-                parse_ms, keys_ms);
+    std::printf("  reading the file: %.1f ms; building the transliterator: %.1f ms; "
+                "first search (every search key): %.1f ms\n",
+                parse_ms, icu_ms, keys_ms);
 
     // Queries as typed: Chinese arrives a character at a time from the input
     // method, Latin letters one keystroke each.
