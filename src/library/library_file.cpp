@@ -1,6 +1,5 @@
 #include "library/library_file.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <map>
 
