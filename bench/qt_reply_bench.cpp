@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "replies/reply_handlers.hpp"
+#include "library/reply_handlers.hpp"
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "replies/reply_texts.hpp"

@@ -2,7 +2,7 @@
 
 #include "journal/journal.hpp"
 #include "links/link_handlers.hpp"
-#include "replies/reply_handlers.hpp"
+#include "library/reply_handlers.hpp"
 
 void register_feature_handlers(HandlerRegistry& registry)
 {

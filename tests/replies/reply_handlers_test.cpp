@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "replies/reply_handlers.hpp"
+#include "library/reply_handlers.hpp"
 #include "host/charset.hpp"
 #include "replies/reply_texts.hpp"
 #include "replies/show_reply.hpp"

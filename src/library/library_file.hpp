@@ -1,0 +1,72 @@
+#pragma once
+// The text format of the library file and of reply packs: the settings
+// file's INI format (GBK, CR LF), one section per group, named as the group.
+// A built-in reply is keyed by its button's name; the seller's own replies by
+// number:
+//
+//   [瘦身减肥产品话术]
+//   按钮3你好=edited text
+//   按钮4.复制=the edited clipboard text of the two-text button
+//   按钮3导航.隐藏=1
+//   按钮3减肥.使用=12
+//   标题1=title
+//   内容1=\=first line\r\nsecond line
+//   使用1=13
+//
+// Values are read as the settings file's are (blanks around them and one pair
+// of enclosing quotes dropped) and line breaks are escaped as in its footer;
+// a value those rules would change is written in quotes.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_services.hpp"
+#include "library/reply_library.hpp"
+
+namespace library {
+
+struct StoredBuiltin {
+    ControlName control;
+    std::optional<Text> text;
+    std::optional<Text> copied;
+    bool hidden = false;
+    std::uint64_t last_used = 0;
+};
+
+struct StoredReply {
+    Text title;
+    Text text;
+    std::uint64_t last_used = 0;
+};
+
+struct StoredGroup {
+    Text name;
+    std::vector<StoredBuiltin> builtins;
+    std::vector<StoredReply> replies;  // in the order of their numbers
+};
+
+struct StoredFile {
+    // In the order of their first sections; sections of one name are merged.
+    std::vector<StoredGroup> groups;
+    // The first line that was not understood (1-based), 0 when there is none.
+    // Everything else of the file is read all the same.
+    std::size_t first_bad_line = 0;
+};
+
+StoredFile parse_stored_file(std::string_view data);
+
+enum class StoredContent {
+    Library,  // everything: also hidden built-ins and when each reply was last used
+    Pack,     // the texts alone: edited built-ins and own replies
+};
+
+// The chosen groups, in the library's order. The library file leaves out
+// built-in groups with nothing to store.
+std::string stored_file_text(const ReplyLibrary& library, std::span<const std::size_t> groups,
+                             StoredContent content);
+
+}  // namespace library

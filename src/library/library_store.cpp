@@ -1,0 +1,69 @@
+#include "library/library_store.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "host/file_store.hpp"
+#include "library/library_texts.hpp"
+
+namespace library {
+
+Text library_path(const Text& folder)
+{
+    return folder + "/" + Text(kLibraryFileName);
+}
+
+ReplyLibrary library_from(const StoredFile& file)
+{
+    ReplyLibrary library;
+    for (const StoredGroup& stored : file.groups) {
+        std::optional<std::size_t> group = library.find_group(stored.name);
+        if (!group)
+            group = library.add_group(stored.name);
+        for (const StoredBuiltin& builtin : stored.builtins) {
+            const ReplyId id = library.find_builtin(builtin.control)->id;
+            if (builtin.text)
+                library.set_text(id, *builtin.text);
+            if (builtin.copied)
+                library.set_copied(id, *builtin.copied);
+            library.set_hidden(id, builtin.hidden);
+            library.set_last_used(id, builtin.last_used);
+        }
+        if (!group)
+            continue;
+        for (const StoredReply& reply : stored.replies) {
+            const std::optional<ReplyId> id = library.add_reply(*group, reply.title, reply.text);
+            library.set_last_used(*id, reply.last_used);
+        }
+    }
+    return library;
+}
+
+LoadedLibrary load_library(const Text& folder)
+{
+    const Text path = library_path(folder);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return {};
+    const std::optional<std::string> data = read_stored_file(path);
+    if (!data)
+        return {ReplyLibrary(), LibraryFileState::Unreadable};
+    return {library_from(parse_stored_file(*data)), LibraryFileState::Loaded};
+}
+
+bool save_library(const Text& folder, const ReplyLibrary& library)
+{
+    std::vector<std::size_t> every_group(library.groups().size());
+    std::iota(every_group.begin(), every_group.end(), std::size_t{0});
+    const std::string text = stored_file_text(library, every_group, StoredContent::Library);
+    // Through a read of the file, so that a file that cannot be read is never
+    // saved over.
+    return update_stored_file(library_path(folder),
+                              [&text](std::string_view) { return std::string(text); });
+}
+
+}  // namespace library

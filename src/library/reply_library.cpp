@@ -1,0 +1,296 @@
+#include "library/reply_library.hpp"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "host/charset.hpp"
+#include "host/text_functions.hpp"
+#include "library/library_texts.hpp"
+#include "library/reply_search.hpp"
+#include "window/control_table.hpp"
+
+namespace library {
+
+namespace {
+
+struct BuiltinTexts {
+    Text text;
+    Text copied;
+};
+
+// The built-in texts in GBK, converted once.
+const BuiltinTexts& builtin_texts(std::string_view control)
+{
+    static const std::map<std::string_view, BuiltinTexts> texts = [] {
+        std::map<std::string_view, BuiltinTexts> all;
+        for (std::span<const ReplyEntry> set : reply_sets())
+            for (const ReplyEntry& entry : set)
+                all.emplace(entry.control, BuiltinTexts{gbk(entry.text), gbk(entry.copied)});
+        return all;
+    }();
+    return texts.at(control);
+}
+
+Text caption_of(std::string_view control)
+{
+    const window::ControlEntry* entry = window::find_control(control);
+    return entry ? gbk(entry->caption) : Text();
+}
+
+bool same_name(const Text& a, const Text& b)
+{
+    return a.size() == b.size() && find_text(a, b, 1, true) == 1;
+}
+
+// The first position an own reply may take in the group.
+std::size_t first_own_index(const ReplyGroup& group)
+{
+    const auto own = std::find_if(group.replies.begin(), group.replies.end(),
+                                  [](const Reply& r) { return !r.builtin(); });
+    return static_cast<std::size_t>(own - group.replies.begin());
+}
+
+}  // namespace
+
+Text group_name(const Text& name)
+{
+    // A line break (CR LF, or a lone CR or LF) and a tab become one blank.
+    Text one_line;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '\r' && i + 1 < name.size() && name[i + 1] == '\n')
+            continue;
+        one_line += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    }
+    return trim_both(one_line);
+}
+
+Text group_name_message(GroupNameProblem problem)
+{
+    switch (problem) {
+    case GroupNameProblem::None: break;
+    case GroupNameProblem::Empty: return gbk(kGroupNameEmptyMessage);
+    case GroupNameProblem::Taken: return gbk(kGroupNameTakenMessage);
+    }
+    return Text();
+}
+
+ReplyLibrary::ReplyLibrary()
+{
+    const auto sets = reply_sets();
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        ReplyGroup group{caption_of(kBuiltinFrames[s]), kBuiltinFrames[s], {}};
+        for (const ReplyEntry& entry : sets[s]) {
+            const BuiltinTexts& texts = builtin_texts(entry.control);
+            Reply reply;
+            reply.id = next_id_++;
+            reply.control = entry.control;
+            reply.action = entry.action;
+            reply.title = caption_of(entry.control);
+            reply.text = texts.text;
+            reply.copied = texts.copied;
+            group.replies.push_back(std::move(reply));
+        }
+        groups_.push_back(std::move(group));
+    }
+}
+
+const Reply* ReplyLibrary::find(ReplyId id) const
+{
+    const std::optional<Place> place = place_of(id);
+    return place ? &groups_[place->group].replies[place->index] : nullptr;
+}
+
+Reply* ReplyLibrary::find_mutable(ReplyId id)
+{
+    return const_cast<Reply*>(std::as_const(*this).find(id));
+}
+
+const Reply* ReplyLibrary::find_builtin(std::string_view control) const
+{
+    for (const ReplyGroup& group : groups_)
+        for (const Reply& reply : group.replies)
+            if (reply.builtin() && reply.control == control)
+                return &reply;
+    return nullptr;
+}
+
+std::optional<ReplyLibrary::Place> ReplyLibrary::place_of(ReplyId id) const
+{
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const std::vector<Reply>& replies = groups_[g].replies;
+        for (std::size_t i = 0; i < replies.size(); ++i)
+            if (replies[i].id == id)
+                return Place{g, i};
+    }
+    return std::nullopt;
+}
+
+bool ReplyLibrary::edited(const Reply& reply) const
+{
+    if (!reply.builtin())
+        return false;
+    const BuiltinTexts& texts = builtin_texts(reply.control);
+    return reply.text != texts.text || reply.copied != texts.copied;
+}
+
+bool ReplyLibrary::set_text(ReplyId id, Text text)
+{
+    Reply* reply = find_mutable(id);
+    if (!reply)
+        return false;
+    reply->text = std::move(text);
+    reply->search_key.clear();
+    return true;
+}
+
+bool ReplyLibrary::set_copied(ReplyId id, Text copied)
+{
+    Reply* reply = find_mutable(id);
+    if (!reply || reply->action != TextAction::NoticeThenCopy)
+        return false;
+    reply->copied = std::move(copied);
+    return true;
+}
+
+bool ReplyLibrary::set_title(ReplyId id, Text title)
+{
+    Reply* reply = find_mutable(id);
+    if (!reply || reply->builtin())
+        return false;
+    reply->title = std::move(title);
+    reply->search_key.clear();
+    return true;
+}
+
+bool ReplyLibrary::restore_default(ReplyId id)
+{
+    Reply* reply = find_mutable(id);
+    if (!reply || !reply->builtin())
+        return false;
+    const BuiltinTexts& texts = builtin_texts(reply->control);
+    reply->text = texts.text;
+    reply->copied = texts.copied;
+    reply->hidden = false;
+    reply->search_key.clear();
+    return true;
+}
+
+bool ReplyLibrary::set_hidden(ReplyId id, bool hidden)
+{
+    Reply* reply = find_mutable(id);
+    if (!reply || !reply->builtin())
+        return false;
+    reply->hidden = hidden;
+    return true;
+}
+
+void ReplyLibrary::mark_used(ReplyId id)
+{
+    if (Reply* reply = find_mutable(id))
+        reply->last_used = ++last_stamp_;
+}
+
+void ReplyLibrary::set_last_used(ReplyId id, std::uint64_t stamp)
+{
+    if (Reply* reply = find_mutable(id)) {
+        reply->last_used = stamp;
+        last_stamp_ = std::max(last_stamp_, stamp);
+    }
+}
+
+std::optional<ReplyId> ReplyLibrary::add_reply(std::size_t group, Text title, Text text)
+{
+    if (group >= groups_.size())
+        return std::nullopt;
+    Reply reply;
+    reply.id = next_id_++;
+    reply.title = std::move(title);
+    reply.text = std::move(text);
+    groups_[group].replies.push_back(std::move(reply));
+    return groups_[group].replies.back().id;
+}
+
+bool ReplyLibrary::remove_reply(ReplyId id)
+{
+    const std::optional<Place> place = place_of(id);
+    if (!place)
+        return false;
+    std::vector<Reply>& replies = groups_[place->group].replies;
+    if (replies[place->index].builtin())
+        return false;
+    replies.erase(replies.begin() + static_cast<std::ptrdiff_t>(place->index));
+    return true;
+}
+
+bool ReplyLibrary::move_reply(ReplyId id, std::size_t group, std::size_t index)
+{
+    const std::optional<Place> place = place_of(id);
+    if (!place || group >= groups_.size())
+        return false;
+    std::vector<Reply>& from = groups_[place->group].replies;
+    if (from[place->index].builtin())
+        return false;
+    Reply reply = std::move(from[place->index]);
+    from.erase(from.begin() + static_cast<std::ptrdiff_t>(place->index));
+    std::vector<Reply>& to = groups_[group].replies;
+    index = std::clamp(index, first_own_index(groups_[group]), to.size());
+    to.insert(to.begin() + static_cast<std::ptrdiff_t>(index), std::move(reply));
+    return true;
+}
+
+GroupNameProblem ReplyLibrary::check_group_name(const Text& name,
+                                                std::optional<std::size_t> renamed) const
+{
+    const Text cleaned = group_name(name);
+    if (cleaned.empty())
+        return GroupNameProblem::Empty;
+    const std::optional<std::size_t> existing = find_group(cleaned);
+    if (existing && existing != renamed)
+        return GroupNameProblem::Taken;
+    return GroupNameProblem::None;
+}
+
+std::optional<std::size_t> ReplyLibrary::find_group(const Text& name) const
+{
+    const Text cleaned = group_name(name);
+    for (std::size_t g = 0; g < groups_.size(); ++g)
+        if (same_name(groups_[g].name, cleaned))
+            return g;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ReplyLibrary::add_group(const Text& name)
+{
+    if (check_group_name(name) != GroupNameProblem::None)
+        return std::nullopt;
+    groups_.push_back(ReplyGroup{group_name(name), {}, {}});
+    return groups_.size() - 1;
+}
+
+bool ReplyLibrary::rename_group(std::size_t group, const Text& name)
+{
+    if (group >= groups_.size() || groups_[group].builtin() ||
+        check_group_name(name, group) != GroupNameProblem::None)
+        return false;
+    groups_[group].name = group_name(name);
+    return true;
+}
+
+bool ReplyLibrary::remove_group(std::size_t group)
+{
+    if (group >= groups_.size() || groups_[group].builtin())
+        return false;
+    groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(group));
+    return true;
+}
+
+const std::string& ReplyLibrary::search_key(const Reply& reply) const
+{
+    if (reply.search_key.empty())
+        reply.search_key = make_search_key(reply.title, reply.text);
+    return reply.search_key;
+}
+
+}  // namespace library

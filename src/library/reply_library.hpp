@@ -1,0 +1,112 @@
+#pragma once
+// The seller's reply library: the built-in replies of the sales page in three
+// groups named after their frames, which she may edit, hide and restore, and
+// her own replies in her own groups or the built-in ones. Plain data and
+// operations, no storage: library_store reads and writes it, the library
+// window and the reply buttons sit on top of it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_services.hpp"
+#include "replies/reply_texts.hpp"
+
+namespace library {
+
+// Unique within one library for as long as the reply exists; not stored.
+using ReplyId = std::uint32_t;
+
+struct Reply {
+    ReplyId id = 0;
+    ControlName control;  // the button of a built-in reply; empty for the seller's own
+    TextAction action = TextAction::Reply;
+    Text title;           // a built-in reply carries its button's caption
+    Text text;            // shown, and copied unless the action copies `copied`
+    Text copied;          // NoticeThenCopy only: what goes to the clipboard
+    bool hidden = false;  // built-ins only: left out of the library's list and search
+    std::uint64_t last_used = 0;  // 0: never; a larger stamp is more recent
+
+    bool builtin() const { return !control.empty(); }
+
+    // Derived from title and text for the search; empty until the first search
+    // after the reply changed (ReplyLibrary::search_key fills it).
+    mutable std::string search_key;
+};
+
+struct ReplyGroup {
+    Text name;
+    ControlName frame;  // the frame of a built-in group; empty for the seller's own
+    // A built-in group's buttons first, in the page's order, then own replies.
+    std::vector<Reply> replies;
+
+    bool builtin() const { return !frame.empty(); }
+};
+
+enum class GroupNameProblem { None, Empty, Taken };
+
+class ReplyLibrary {
+public:
+    // The three built-in groups with every built-in text, nothing else.
+    ReplyLibrary();
+
+    // The built-in groups first, in the page's order, then the seller's own.
+    const std::vector<ReplyGroup>& groups() const { return groups_; }
+    const Reply* find(ReplyId id) const;
+    const Reply* find_builtin(std::string_view control) const;
+    struct Place {
+        std::size_t group;
+        std::size_t index;
+    };
+    std::optional<Place> place_of(ReplyId id) const;
+    // A built-in reply whose text (or clipboard text) is not the built-in one.
+    bool edited(const Reply& reply) const;
+
+    // Each returns false, changing nothing, when the reply is missing or the
+    // change does not apply to it.
+    bool set_text(ReplyId id, Text text);
+    bool set_copied(ReplyId id, Text copied);  // NoticeThenCopy only
+    bool set_title(ReplyId id, Text title);    // own replies only
+    // The built-in texts again, and shown in the list again.
+    bool restore_default(ReplyId id);
+    bool set_hidden(ReplyId id, bool hidden);  // built-ins only
+    // Stamps the reply as the most recently used one.
+    void mark_used(ReplyId id);
+    // Restores a stamp read back from the file.
+    void set_last_used(ReplyId id, std::uint64_t stamp);
+
+    // Own replies: added at the end of the group; moved to position `index`
+    // of a group's list (after the group's built-ins at the earliest, at its
+    // end at the latest).
+    std::optional<ReplyId> add_reply(std::size_t group, Text title, Text text);
+    bool remove_reply(ReplyId id);
+    bool move_reply(ReplyId id, std::size_t group, std::size_t index);
+
+    // Group names are trimmed, one line, unique without regard to Latin case.
+    GroupNameProblem check_group_name(const Text& name,
+                                      std::optional<std::size_t> renamed = std::nullopt) const;
+    std::optional<std::size_t> find_group(const Text& name) const;
+    std::optional<std::size_t> add_group(const Text& name);
+    bool rename_group(std::size_t group, const Text& name);  // own groups only
+    // An own group with all its replies.
+    bool remove_group(std::size_t group);
+
+    // The reply's search key, worked out on first use after each change.
+    const std::string& search_key(const Reply& reply) const;
+
+private:
+    Reply* find_mutable(ReplyId id);
+
+    std::vector<ReplyGroup> groups_;
+    ReplyId next_id_ = 1;
+    std::uint64_t last_stamp_ = 0;
+};
+
+// A group name as the library keeps it: one line, blanks trimmed.
+Text group_name(const Text& name);
+// What the seller is told when a name cannot be used (GBK; empty for None).
+Text group_name_message(GroupNameProblem problem);
+
+}  // namespace library

@@ -1,0 +1,152 @@
+#include "library/reply_packs.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/charset.hpp"
+#include "host/file_store.hpp"
+#include "host/text_functions.hpp"
+#include "library/library_texts.hpp"
+
+namespace library {
+
+namespace {
+
+bool only_blank(std::string_view data)
+{
+    return data.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Control bytes other than tab and line breaks, or bytes that do not form
+// characters: not a text file, or not one in the program's character set.
+bool binary(std::string_view data)
+{
+    const bool control = std::any_of(data.begin(), data.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
+    });
+    return control || convert_encoding(to_bytes(Text(data)), "GB18030", "UTF-8").empty();
+}
+
+PackReading problem(PackProblem problem, std::size_t line = 0)
+{
+    return PackReading{{}, problem, line};
+}
+
+// The seller's own reply of that title in the group.
+const Reply* own_reply(const ReplyGroup& group, const Text& title)
+{
+    const auto found =
+        std::find_if(group.replies.begin(), group.replies.end(),
+                     [&](const Reply& r) { return !r.builtin() && r.title == title; });
+    return found == group.replies.end() ? nullptr : &*found;
+}
+
+void plan_builtin(const ReplyLibrary& library, const StoredBuiltin& incoming, ImportPlan& plan)
+{
+    const Reply* reply = library.find_builtin(incoming.control);
+    if (!incoming.text && !incoming.copied)
+        return;
+    if (incoming.text.value_or(reply->text) == reply->text &&
+        incoming.copied.value_or(reply->copied) == reply->copied) {
+        ++plan.unchanged;
+        return;
+    }
+    plan.replacements.push_back(
+        {reply->id, incoming.text, incoming.copied, library.edited(*reply)});
+}
+
+}  // namespace
+
+bool export_pack(const Text& path, const ReplyLibrary& library,
+                 std::span<const std::size_t> groups)
+{
+    return replace_stored_file(path, stored_file_text(library, groups, StoredContent::Pack));
+}
+
+PackReading read_pack(const Text& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return problem(PackProblem::Unreadable);
+    if (static_cast<std::size_t>(st.st_size) > kMaxStoredFileBytes)
+        return problem(PackProblem::TooLarge);
+    const std::optional<std::string> data = read_stored_file(path);
+    if (!data)
+        return problem(PackProblem::Unreadable);
+    if (only_blank(*data))
+        return problem(PackProblem::Empty);
+    if (binary(*data))
+        return problem(PackProblem::Binary);
+    StoredFile contents = parse_stored_file(*data);
+    if (contents.first_bad_line != 0)
+        return problem(PackProblem::Damaged, contents.first_bad_line);
+    if (contents.groups.empty())
+        return problem(PackProblem::Empty);
+    return PackReading{std::move(contents), PackProblem::None, 0};
+}
+
+Text pack_problem_message(const PackReading& reading)
+{
+    switch (reading.problem) {
+    case PackProblem::None: break;
+    case PackProblem::Unreadable: return gbk(kPackUnreadableMessage);
+    case PackProblem::TooLarge: return gbk(kPackTooLargeMessage);
+    case PackProblem::Empty: return gbk(kPackEmptyMessage);
+    case PackProblem::Binary: return gbk(kPackBinaryMessage);
+    case PackProblem::Damaged:
+        return gbk(kPackDamagedMessageBefore) + std::to_string(reading.line) +
+               gbk(kPackDamagedMessageAfter);
+    }
+    return Text();
+}
+
+bool ImportPlan::replaces_edited() const
+{
+    return std::any_of(replacements.begin(), replacements.end(),
+                       [](const PlannedReplacement& r) { return r.seller_edited; });
+}
+
+ImportPlan plan_import(const ReplyLibrary& library, const StoredFile& pack)
+{
+    ImportPlan plan;
+    for (const StoredGroup& group : pack.groups) {
+        for (const StoredBuiltin& builtin : group.builtins)
+            plan_builtin(library, builtin, plan);
+        const std::optional<std::size_t> existing = library.find_group(group.name);
+        if (!existing)
+            plan.new_groups.push_back(group.name);
+        for (const StoredReply& incoming : group.replies) {
+            const Reply* reply = existing ? own_reply(library.groups()[*existing], incoming.title)
+                                          : nullptr;
+            if (!reply)
+                plan.additions.push_back({group.name, incoming.title, incoming.text});
+            else if (reply->text == incoming.text)
+                ++plan.unchanged;
+            else
+                plan.replacements.push_back({reply->id, incoming.text, std::nullopt, true});
+        }
+    }
+    return plan;
+}
+
+void apply_import(ReplyLibrary& library, const ImportPlan& plan, bool replace_edited)
+{
+    for (const Text& name : plan.new_groups)
+        library.add_group(name);
+    for (const PlannedAddition& addition : plan.additions)
+        if (const std::optional<std::size_t> group = library.find_group(addition.group))
+            library.add_reply(*group, addition.title, addition.text);
+    for (const PlannedReplacement& replacement : plan.replacements) {
+        if (replacement.seller_edited && !replace_edited)
+            continue;
+        if (replacement.text)
+            library.set_text(replacement.target, *replacement.text);
+        if (replacement.copied)
+            library.set_copied(replacement.target, *replacement.copied);
+    }
+}
+
+}  // namespace library

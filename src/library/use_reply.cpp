@@ -1,0 +1,26 @@
+#include "library/use_reply.hpp"
+
+#include "library/library_store.hpp"
+#include "library/placeholders.hpp"
+#include "replies/show_reply.hpp"
+
+namespace library {
+
+void use_reply(HostServices& host, const Reply& reply, std::chrono::year_month_day today)
+{
+    const bool may_hold_placeholder =
+        reply.text.find('{') != Text::npos || reply.copied.find('{') != Text::npos;
+    const PlaceholderValues values =
+        may_hold_placeholder ? placeholder_values(host, today) : PlaceholderValues{};
+    show_text(host, reply.action, fill_placeholders(reply.text, values),
+                  fill_placeholders(reply.copied, values));
+}
+
+void press_reply_button(HostServices& host, ControlName button)
+{
+    const LoadedLibrary loaded = load_library(host.program_directory());
+    if (const Reply* reply = loaded.library.find_builtin(button))
+        use_reply(host, *reply, local_today());
+}
+
+}  // namespace library

@@ -1,0 +1,157 @@
+// A library file that was damaged, cannot be read, or was being written when
+// the program was killed: what parses is kept, nothing is saved over an
+// unreadable file, and a save is whole or not at all.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/charset.hpp"
+#include "library/library_contents.hpp"
+#include "library/library_store.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace library;
+using library_test::summary;
+
+namespace {
+
+struct DamagedCase {
+    std::string name;
+    std::string file;  // GBK bytes
+    std::string kept;  // summary() of the library read from it
+    std::size_t first_bad_line;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<DamagedCase> damaged_cases()
+{
+    const std::string good = gbk("[售后]\r\n标题1=退款\r\n内容1=已退款\r\n");
+    return {
+        {"junk_line_between_replies",
+         gbk("[售后]\r\n标题1=a\r\n内容1=b\r\n这一行不是键\r\n标题2=c\r\n内容2=d\r\n"),
+         "[售后] a:b c:d", 4},
+        {"cut_after_a_title", good + gbk("标题2=半截"), "[售后] 退款:已退款 半截:", 4},
+        {"cut_inside_an_escape", good + gbk("标题2=x\r\n内容2=\\=一\\r\\n二\\"),
+         "[售后] 退款:已退款 x:一\r\n二\\", 0},
+        {"keys_before_any_section", gbk("按钮9=早了\r\n") + good, "[售后] 退款:已退款", 1},
+        {"unknown_button_and_key", good + gbk("按钮99=无此按钮\r\n备注=x\r\n按钮9.复制=y\r\n"),
+         "[售后] 退款:已退款", 4},
+        {"first_of_a_twice_given_key_counts", good + gbk("标题1=又一个\r\n按钮9=一\r\n按钮9=二\r\n"),
+         "[祛痘产品话术] 按钮9=一 [售后] 退款:已退款", 4},
+        {"button_in_another_group_section_still_counts", good + gbk("按钮9=改过\r\n"),
+         "[祛痘产品话术] 按钮9=改过 [售后] 退款:已退款", 0},
+        {"section_without_name_or_bracket", gbk("[]\r\n标题1=a\r\n内容1=b\r\n[售后\r\n") + good,
+         "[售后] 退款:已退款", 1},
+        {"binary_bytes", good + std::string("\0\xff\x80\x01=\x02\r\n", 8) + gbk("标题2=b\r\n内容2=c"),
+         "[售后] 退款:已退款 b:c", 4},
+        {"lf_and_cr_line_ends_and_two_sections_of_one_name",
+         gbk("[售后]\n标题1=a\n内容1=b\r[其他]\r标题1=c\r内容1=d\n[售后]\n标题1=e\n内容1=f\n"),
+         "[售后] a:b e:f [其他] c:d", 0},
+        {"bad_use_stamp", good + gbk("使用1=昨天\r\n"), "[售后] 退款:已退款", 4},
+    };
+}
+
+class DamagedLibraryFile : public ::testing::TestWithParam<DamagedCase> {};
+
+}  // namespace
+
+TEST_P(DamagedLibraryFile, KeepsWhatParses)
+{
+    const DamagedCase& c = GetParam();
+    EXPECT_EQ(parse_stored_file(c.file).first_bad_line, c.first_bad_line);
+    TempDir folder;
+    folder.write_file("话术.ini", c.file);
+    const LoadedLibrary loaded = load_library(folder.path());
+    EXPECT_EQ(loaded.state, LibraryFileState::Loaded);
+    EXPECT_EQ(summary(loaded.library), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedLibraryFile, ::testing::ValuesIn(damaged_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(LibraryFileUnreadable, GivesTheBuiltinLibraryAndSaysSo)
+{
+    TempDir folder;
+    std::filesystem::create_directory(folder.file("话术.ini"));
+    EXPECT_EQ(load_library(folder.path()).state, LibraryFileState::Unreadable);
+    EXPECT_FALSE(save_library(folder.path(), ReplyLibrary()));
+
+    TempDir huge_folder;
+    const std::string huge = huge_folder.write_file("话术.ini", "[售后]\r\n");
+    ASSERT_EQ(truncate(huge.c_str(), off_t{100} << 20), 0);  // sparse
+    const LoadedLibrary loaded = load_library(huge_folder.path());
+    EXPECT_EQ(loaded.state, LibraryFileState::Unreadable);
+    EXPECT_EQ(summary(loaded.library), "");
+    EXPECT_FALSE(save_library(huge_folder.path(), loaded.library));
+    EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t{100} << 20) << "not saved over";
+}
+
+// A program killed while saving leaves the old file or the new one, whole.
+TEST(LibraryFileKill, SaverKilledAtRandomMomentsLeavesTheOldOrTheNewLibrary)
+{
+    TempDir folder;
+    // Library n: n replies of different lengths, so a torn file would show.
+    const auto library_of = [](int n) {
+        ReplyLibrary library;
+        const std::size_t group = *library.add_group(gbk("分组"));
+        for (int i = 0; i < n % 5 + 1; ++i)
+            library.add_reply(group, std::to_string(n),
+                              gbk("第") + std::to_string(n) + std::string(40 * (i + n % 7), 'x'));
+        return library;
+    };
+    ASSERT_TRUE(save_library(folder.path(), library_of(0)));
+    std::string old_summary = summary(library_of(0));
+
+    std::mt19937 random(2024);
+    int torn = 0, landed = 0;
+    constexpr int kRounds = 100;
+    for (int round = 1; round <= kRounds; ++round) {
+        const ReplyLibrary next = library_of(round);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            (void)!write(ready[1], "r", 1);
+            for (;;)
+                save_library(folder.path(), next);
+        }
+        close(ready[1]);
+        char started;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
+        close(ready[0]);
+        usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        const LoadedLibrary loaded = load_library(folder.path());
+        const std::string now = summary(loaded.library);
+        if (parse_stored_file(folder.read_file("话术.ini")).first_bad_line != 0 ||
+            (now != old_summary && now != summary(next)))
+            ++torn;
+        landed += now == summary(next);
+        old_summary = now;
+    }
+    std::cout << "savers killed: " << kRounds << ", torn libraries: " << torn
+              << ", rounds where the new library landed: " << landed << "\n";
+    EXPECT_EQ(torn, 0);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    // At most the temporary file of the last saver killed; each save clears older ones.
+    EXPECT_LE(entries, 2u);
+}
