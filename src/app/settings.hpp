@@ -36,8 +36,9 @@ inline constexpr std::span<const SettingKey> kPaymentSettings{kSettingKeys.data(
 // Written by "保存日志配置": the six phrases and the footer.
 inline constexpr std::span<const SettingKey> kJournalSettings{kSettingKeys.data() + 4, 7};
 
-// The program directory and "/配置.ini", in file-system bytes; built afresh
-// for every read and write.
+// The settings file in file-system bytes, built afresh for every read and
+// write: beside the program, or in the user's folder when the program's
+// folder cannot be written (see settings_location.hpp).
 Text SettingsPath(HostServices& host);
 
 // The stored value of the key (empty when missing).
@@ -48,7 +49,9 @@ bool write_setting(HostServices& host, const SettingKey& setting, const Text& va
 // Fills each key's box from the file, in order.
 void load_settings(HostServices& host, std::span<const SettingKey> settings);
 // Writes each key from its box's content, in order, one update of the file each.
-void save_settings(HostServices& host, std::span<const SettingKey> settings);
+// When any write fails, tells the user once which file could not be written
+// and that the settings were not saved, and returns false.
+bool save_settings(HostServices& host, std::span<const SettingKey> settings);
 
 // A footer with line breaks does not fit on one line of the file. It is
 // stored as "\=" and the text with "\" "CR" "LF" and a final blank escaped;

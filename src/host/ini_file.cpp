@@ -1,5 +1,7 @@
 #include "host/ini_file.hpp"
 
+#include "host/file_access.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -148,66 +150,9 @@ Place locate(std::string_view data, const std::vector<Line>& lines, std::string_
     return place;
 }
 
-// The whole file, or nothing when it cannot be read. *missing tells a file
-// that does not exist from one that cannot be read.
-std::optional<std::string> read_whole(const char* path, bool* missing = nullptr)
-{
-    if (missing)
-        *missing = false;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (missing)
-            *missing = (errno == ENOENT);
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return data;
-}
-
 bool has_zero(std::string_view s)
 {
     return s.find('\0') != std::string_view::npos;
-}
-
-// Some write bit set, and writable for this process. Root passes access()
-// for every file, so the bits are checked as well: a file or folder the
-// user marked read-only stays untouched.
-bool writable(const char* path, const struct stat& st)
-{
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path, W_OK) == 0;
-}
-
-bool write_all(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Holds an advisory lock on a folder for as long as it lives; the lock is on
@@ -335,16 +280,6 @@ bool replace_file(const std::string& folder, const std::string& path, std::strin
     }
     fsync(folder_fd);
     return true;
-}
-
-std::string folder_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The settings file beside the program: which box each key fills at start,
 // what the window's close writes, and how a footer with line breaks is kept.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "app/lifecycle.hpp"
 #include "app/settings.hpp"
@@ -124,16 +123,4 @@ TEST_F(Settings, SingleLineFootersAndOlderFilesUseThePlainFormat)
     write_file("[日志助手配置]\r\n日志版权信息=C:\\r\\n 路径\r\n");
     OnWindowCreated(host);
     EXPECT_EQ(host.control("我的版权").content, gbk("C:\\r\\n 路径"));
-}
-
-TEST_F(Settings, UnwritableFolderChangesNothingAndReportsNothing)
-{
-    write_file("[配置]\r\n优惠代码=old\r\n");
-    const std::string before = file();
-    host.control("优惠代码").content = "new";
-    chmod(folder.path().c_str(), 0555);
-    OnWindowDestroying(host);
-    chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(file(), before);
-    EXPECT_TRUE(host.message_boxes.empty());
 }
