@@ -19,22 +19,11 @@
 #include "app/settings.hpp"
 #include "app/settings_location.hpp"
 #include "host/charset.hpp"
-#include "support/recording_host.hpp"
+#include "support/offline_host.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
-
-// The release page names the program's own version: the update check stays quiet.
-class OfflineHost : public RecordingHost {
-public:
-    using RecordingHost::RecordingHost;
-    Bytes http_get(const Text&) override
-    {
-        const std::string page = "<title>Talvano工具箱1.9~</title>";
-        return Bytes(page.begin(), page.end());
-    }
-};
 
 std::string read_file(const std::string& path)
 {
@@ -62,10 +51,7 @@ mode_t mode_of(const std::string& path)
 
 class SettingsPlace : public ::testing::Test {
 protected:
-    SettingsPlace() : host(program.path())
-    {
-        host.control("标签0当前版").content = "1.9";
-    }
+    SettingsPlace() : host(program.path()) {}
 
     // The installed case: the program's folder holds no write bit.
     void make_program_folder_read_only() { chmod(program.path().c_str(), 0555); }
@@ -189,7 +175,7 @@ struct ReadOnlyHomeCase {
     std::string old_file;  // "" for none
 };
 
-TEST_F(SettingsPlace, AFailedSaveIsToldOnceAndKeepsTheOldFile)
+TEST_F(SettingsPlace, ASaveThatCannotBeWrittenIsToldOnceAndKeepsTheOldFile)
 {
     const std::vector<ReadOnlyHomeCase> cases{
         {"no file yet", ""},

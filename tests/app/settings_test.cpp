@@ -5,26 +5,14 @@
 #include "app/lifecycle.hpp"
 #include "app/settings.hpp"
 #include "host/charset.hpp"
-#include "support/recording_host.hpp"
+#include "support/offline_host.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-// The release page names the program's own version: the update check stays
-// quiet and these tests see the settings alone.
-class OfflineHost : public RecordingHost {
-public:
-    using RecordingHost::RecordingHost;
-    Bytes http_get(const Text&) override
-    {
-        const std::string page = "<title>Talvano工具箱1.9~</title>";
-        return Bytes(page.begin(), page.end());
-    }
-};
-
 class Settings : public ::testing::Test {
 protected:
-    Settings() : host(folder.path()) { host.control("标签0当前版").content = "1.9"; }
+    Settings() : host(folder.path()) {}
 
     void write_file(std::string_view utf8) { folder.write_file("配置.ini", gbk(utf8)); }
     std::string file() const { return folder.read_file("配置.ini"); }
