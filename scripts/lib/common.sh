@@ -12,6 +12,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xdotool xclip x11-utils imagemagick zbar-tools
     fonts-wqy-microhei
+    lintian desktop-file-utils appstream appstream-compose librsvg2-bin wmctrl dpkg-dev fakeroot file
 )
 
 install_packages() {

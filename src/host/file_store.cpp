@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/file_access.hpp"
+
 namespace {
 
 // Another program holding the folder's lock longer than this makes the write
@@ -26,61 +28,6 @@ constexpr std::chrono::milliseconds kLockWait{1500};
 bool has_zero(std::string_view s)
 {
     return s.find('\0') != std::string_view::npos;
-}
-
-// The whole file, or nothing when it cannot be read. O_NONBLOCK keeps open()
-// from waiting on a FIFO; the file is read only once fstat has shown a
-// regular file. The size reported is only a hint: a file that grows past the
-// bound while it is read is refused as well.
-std::optional<std::string> read_whole(const char* path)
-{
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<std::uint64_t>(st.st_size) > kMaxStoredFileBytes) {
-        close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || data.size() + static_cast<std::size_t>(n) > kMaxStoredFileBytes) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
-    return data;
-}
-
-// Some write bit set, and writable for this process. Root passes access()
-// for every file, so the bits are checked as well: a file or folder the
-// user marked read-only stays untouched.
-bool writable(const char* path, const struct stat& st)
-{
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(path, W_OK) == 0;
-}
-
-bool write_all(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Takes the lock on fd, waiting at most kLockWait. The wait is a blocking
@@ -272,16 +219,6 @@ std::optional<std::string> replaced_path(const std::string& path)
     if (error)
         return std::nullopt;
     return target.native();
-}
-
-std::string folder_of(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace

@@ -10,9 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/file_access.hpp"
 #include "host/text.hpp"
-
-inline constexpr std::size_t kMaxStoredFileBytes = std::size_t{16} << 20;
 
 // Whole-file access with the settings file's guarantees.
 // nullopt when the path is not a readable regular file or is larger than kMaxStoredFileBytes (16 MiB).

@@ -13,8 +13,10 @@
 // Controls are named as in the window description (UTF-8 names in the source).
 using ControlName = std::string_view;
 
-// Message box button set and answers.
+// Message box button sets and answers (an OK box answers kAnswerOk).
+inline constexpr int kButtonsOk = 0;
 inline constexpr int kButtonsYesNo = 4;
+inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerYes = 5;
 inline constexpr int kAnswerNo = 6;
 

@@ -1,5 +1,6 @@
 #include "platform/qt_host.hpp"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -72,12 +73,20 @@ void QtHost::open_url(const Text& address)
     launch_detached("xdg-open", {to_desktop(address)});
 }
 
+// The one button of an OK box, in the program's language.
+constexpr const char* kOkCaption = "确定";
+
 int QtHost::message_box(const Text& text, int buttons, const Text& caption)
 {
-    (void)buttons;  // the program only asks Yes or No
+    const bool ok_only = buttons == kButtonsOk;
     QMessageBox box(QMessageBox::NoIcon, to_desktop_text(caption), to_desktop_text(text),
-                    QMessageBox::Yes | QMessageBox::No, nullptr);
+                    ok_only ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
+    if (ok_only) {
+        box.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOkCaption));
+        box.exec();
+        return kAnswerOk;
+    }
     return box.exec() == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
 }
 

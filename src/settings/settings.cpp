@@ -1,18 +1,20 @@
 #include "settings/settings.hpp"
 
 #include "host/charset.hpp"
+#include "host/file_access.hpp"
 #include "host/text_functions.hpp"
+#include "settings/settings_location.hpp"
+#include "settings/settings_texts.hpp"
 
 namespace {
 
-constexpr std::string_view kFileName = "配置.ini";  // UTF-8 on disk
 constexpr std::string_view kEscapedMark = "\\=";
 
 }  // namespace
 
 Text SettingsPath(HostServices& host)
 {
-    return join_texts({host.program_directory(), "/", Text(kFileName)});
+    return settings_file_path(host.program_directory());
 }
 
 Text encode_multiline_value(const Text& value)
@@ -71,7 +73,10 @@ Text read_setting(HostServices& host, const SettingKey& setting)
 
 bool write_setting(HostServices& host, const SettingKey& setting, const Text& value)
 {
-    return host.ini_write(SettingsPath(host), gbk(setting.section), gbk(setting.key),
+    const Text path = SettingsPath(host);
+    // The user's folder is made when the first setting goes into it.
+    make_folders(folder_of(path));
+    return host.ini_write(path, gbk(setting.section), gbk(setting.key),
                           setting.multiline ? encode_multiline_value(value) : value);
 }
 
@@ -81,9 +86,16 @@ void load_settings(HostServices& host)
         host.set_content(setting.box, read_setting(host, setting));
 }
 
-void save_settings(HostServices& host, SettingGroup group)
+bool save_settings(HostServices& host, SettingGroup group)
 {
+    bool saved = true;
     for (const SettingKey& setting : kSettingKeys)
         if (setting.group == group)
-            write_setting(host, setting, host.get_content(setting.box));
+            saved = write_setting(host, setting, host.get_content(setting.box)) && saved;
+    if (saved)
+        return true;
+    host.message_box(join_texts({gbk(settings::kNotSavedBefore), from_desktop(SettingsPath(host)),
+                                 gbk(settings::kNotSavedAfter)}),
+                     kButtonsOk, gbk(settings::kNotSavedCaption));
+    return false;
 }

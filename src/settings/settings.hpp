@@ -37,8 +37,9 @@ inline constexpr std::array<SettingKey, 11> kSettingKeys{{
     {"日志助手配置", "日志版权信息", control::我的版权, SettingGroup::Journal, true},
 }};
 
-// The program directory and "/配置.ini", in file-system bytes; built afresh
-// for every read and write.
+// The settings file in file-system bytes, built afresh for every read and
+// write: beside the program, or in the user's folder when the program's
+// folder cannot be written (see settings_location.hpp).
 Text SettingsPath(HostServices& host);
 
 // The stored value of the key (empty when missing).
@@ -49,8 +50,9 @@ bool write_setting(HostServices& host, const SettingKey& setting, const Text& va
 // Fills every key's box from the file, in order.
 void load_settings(HostServices& host);
 // Writes each key of the group from its box's content, in order, one update
-// of the file each.
-void save_settings(HostServices& host, SettingGroup group);
+// of the file each. When any write fails, tells the user once which file
+// could not be written and that the settings were not saved, and returns false.
+bool save_settings(HostServices& host, SettingGroup group);
 
 // A footer with line breaks does not fit on one line of the file. It is
 // stored as "\=" and the text with "\" "CR" "LF" and a final blank escaped;

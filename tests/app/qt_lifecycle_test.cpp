@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QProcess>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "settings/settings.hpp"
 #include "host/charset.hpp"
 #include "support/qt_app_fixture.hpp"
+#include "support/scoped_env.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -72,6 +74,42 @@ TEST_F(Lifecycle, AFooterTypedOverSeveralLinesComesBackWhole)
     click(control::按钮36);
     restart();
     EXPECT_EQ(content(control::我的版权), gbk("——小美\r\n微信: xm"));
+}
+
+// An installed copy: its folder holds no write bit, so the settings live in
+// the user's folder; when that cannot be written either, each save says so
+// in a box with one button, and the file keeps what it had.
+TEST_F(Lifecycle, AReadOnlyProgramFolderSavesInTheUsersFolderAndTellsWhenItCannot)
+{
+    TempDir home;
+    const ScopedEnv home_env("HOME", home.path());
+    const ScopedEnv config_env("XDG_CONFIG_HOME", std::nullopt);
+    const std::string user_folder = home.file(".config/example.talvano.toolbox");
+    const std::string user_file = user_folder + "/配置.ini";
+    chmod(folder().path().c_str(), 0555);
+
+    start();
+    type_text(control::优惠代码, "in home");
+    close();
+    const std::string saved = gbk("[配置]\r\n优惠代码=in home\r\n");
+    EXPECT_EQ(home.read_file(".config/example.talvano.toolbox/配置.ini"), saved);
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_FALSE(settings_file_exists());
+
+    chmod(user_folder.c_str(), 0555);
+    start();
+    EXPECT_EQ(content(control::优惠代码), "in home");
+    set_content(control::邮箱, "me@example.com");
+    click(control::按钮3);
+    close();
+
+    ASSERT_EQ(message_boxes().size(), 2u) << "one for 保存配置, one for the close";
+    for (const SeenMessageBox& box : message_boxes()) {
+        EXPECT_EQ(box.text, gbk("无法写入配置文件：\r\n" + user_file + "\r\n刚才的设置没有保存。"));
+        EXPECT_EQ(box.caption, gbk("配置未保存"));
+        EXPECT_EQ(box.buttons, std::vector<std::string>{"确定"});
+    }
+    EXPECT_EQ(home.read_file(".config/example.talvano.toolbox/配置.ini"), saved);
 }
 
 // The shipped program: started with no arguments from another folder, it

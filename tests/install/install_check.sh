@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # install_check.sh BUILD_DIR: installs the built program into an empty prefix,
 # checks what lands where, then starts the installed program through its link
-# in bin/ and closes it: its settings file must appear beside the real
-# executable, not beside the link and not in the working folder.
+# in bin/ and closes it: as its folder can be written, its settings file must
+# appear beside the real executable, not beside the link and not in the
+# working folder.
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -17,9 +18,15 @@ fail() { echo "install check: $*" >&2; exit 1; }
 [ -L "$link" ] || fail "bin/toolbox is not a link"
 [ -x "$program" ] || fail "the link does not lead to the program ($program)"
 case "$folder" in "$prefix"/lib*/toolbox) ;; *) fail "program folder is $folder" ;; esac
-[ -f "$prefix/share/applications/toolbox.desktop" ] || fail "no desktop entry"
-grep -q '^Exec=toolbox$' "$prefix/share/applications/toolbox.desktop" || fail "desktop entry Exec"
-[ -f "$prefix/share/icons/hicolor/128x128/apps/toolbox.png" ] || fail "no icon"
+id=example.talvano.toolbox
+[ -f "$prefix/share/applications/$id.desktop" ] || fail "no desktop entry"
+grep -q '^Exec=toolbox$' "$prefix/share/applications/$id.desktop" || fail "desktop entry Exec"
+[ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no AppStream data"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+for size in 16 22 24 32 48 64 128 256; do
+    [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}px icon"
+done
+[ -f "$prefix/share/man/man1/toolbox.1.gz" ] || fail "no manual page"
 
 cd "$prefix"
 "$link" &
@@ -36,4 +43,4 @@ expected=$(printf '[\xc5\xe4\xd6\xc3]\r\n\xd3\xc5\xbb\xdd\xb4\xfa\xc2\xeb=\r\n' 
 [ -f "$folder/配置.ini" ] || fail "no settings file beside the program"
 [ "$(od -An -tx1 "$folder/配置.ini")" = "$expected" ] || fail "settings file content"
 [ ! -e "$prefix/bin/配置.ini" ] && [ ! -e "$prefix/配置.ini" ] || fail "settings file in the wrong place"
-echo "install check: program, desktop entry, icon and settings file in place"
+echo "install check: program, desktop entry, AppStream data, icons and settings file in place"

@@ -12,6 +12,7 @@
 #include "journal/journal_phrases.hpp"
 #include "settings/settings.hpp"
 #include "support/recording_host.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 #include "window/handler_registry.hpp"
 #include "window/control_names.hpp"
@@ -269,15 +270,20 @@ TEST(JournalSave, EmptyBoxesAreWrittenAsEmptyValues)
                   "新数据1=\r\n新数据2=\r\n新数据3=\r\n日志版权信息=\r\n"));
 }
 
-TEST(JournalSave, UnwritableFolderIsIgnoredAndBoxesKeepTheirText)
+TEST(JournalSave, UnwritableFolderSendsTheKeysToTheUsersFolderAndBoxesKeepTheirText)
 {
     TempDir dir;
+    const ScopedEnv home("HOME", dir.file("home"));
+    const ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
     const std::string locked = dir.file("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
     RecordingHost host(locked);
     fill_seven(host);
     save_settings(host, SettingGroup::Journal);
     EXPECT_FALSE(dir.exists("locked/配置.ini"));
+    EXPECT_NE(dir.read_file("home/.config/example.talvano.toolbox/配置.ini")
+                  .find(gbk("老数据1=减肥贴\r\n")),
+              std::string::npos);
     EXPECT_EQ(host.control(control::我的版权).content, gbk("——小美\r\n微信: xm "));
 }
 

@@ -1,32 +1,19 @@
 // The settings file beside the program: which box each key fills at start,
 // what the window's close writes, and how a footer with line breaks is kept.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "app/lifecycle.hpp"
 #include "settings/settings.hpp"
 #include "host/charset.hpp"
-#include "support/recording_host.hpp"
+#include "support/offline_host.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
 
 namespace {
 
-// The release page names the program's own version: the update check stays
-// quiet and these tests see the settings alone.
-class OfflineHost : public RecordingHost {
-public:
-    using RecordingHost::RecordingHost;
-    Bytes http_get(const Text&) override
-    {
-        const std::string page = "<title>Talvano工具箱1.9~</title>";
-        return Bytes(page.begin(), page.end());
-    }
-};
-
 class Settings : public ::testing::Test {
 protected:
-    Settings() : host(folder.path()) { host.control(control::标签0当前版).content = "1.9"; }
+    Settings() : host(folder.path()) {}
 
     void write_file(std::string_view utf8) { folder.write_file("配置.ini", gbk(utf8)); }
     std::string file() const { return folder.read_file("配置.ini"); }
@@ -125,16 +112,4 @@ TEST_F(Settings, SingleLineFootersAndOlderFilesUseThePlainFormat)
     write_file("[日志助手配置]\r\n日志版权信息=C:\\r\\n 路径\r\n");
     OnWindowCreated(host);
     EXPECT_EQ(host.control(control::我的版权).content, gbk("C:\\r\\n 路径"));
-}
-
-TEST_F(Settings, UnwritableFolderChangesNothingAndReportsNothing)
-{
-    write_file("[配置]\r\n优惠代码=old\r\n");
-    const std::string before = file();
-    host.control(control::优惠代码).content = "new";
-    chmod(folder.path().c_str(), 0555);
-    OnWindowDestroying(host);
-    chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(file(), before);
-    EXPECT_TRUE(host.message_boxes.empty());
 }

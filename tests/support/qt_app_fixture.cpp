@@ -178,8 +178,14 @@ void AppFixture::answer_pending_box()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    boxes_.push_back({from_desktop_text(box->text()), from_desktop_text(box->windowTitle())});
-    const auto button = answer_ == kAnswerYes ? QMessageBox::Yes : QMessageBox::No;
+    SeenMessageBox seen{from_desktop_text(box->text()), from_desktop_text(box->windowTitle()), {}};
+    for (const QAbstractButton* button : box->buttons())
+        seen.buttons.push_back(button->text().toStdString());
+    boxes_.push_back(seen);
+    // A box with one button (OK) is closed with it; a question gets the answer.
+    const auto button = box->buttons().size() == 1 ? box->standardButton(box->buttons()[0])
+                        : answer_ == kAnswerYes    ? QMessageBox::Yes
+                                                   : QMessageBox::No;
     if (QAbstractButton* choice = box->button(button))
         choice->click();
 }

@@ -7,8 +7,9 @@
 // By default the release page fetched at start names the program's own
 // version, so no message box appears; redirect_release_page() fetches another
 // address instead (a loopback server), and message boxes are answered with
-// answer_message_boxes() (No unless told). exit_program() ends the started
-// program without ending the test: exit_code() tells it happened.
+// answer_message_boxes() (No unless told); a box with a single button is
+// closed with it. exit_program() ends the started program without ending the
+// test: exit_code() tells it happened.
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +30,7 @@ class QTimer;
 struct SeenMessageBox {
     Text text;     // GBK, CR LF
     Text caption;
+    std::vector<std::string> buttons;  // their captions, UTF-8
 };
 
 class AppFixture : public ::testing::Test {

@@ -1,0 +1,18 @@
+#pragma once
+// The names and texts of the settings storage, as UTF-8 (GBK where shown).
+#include <string_view>
+
+namespace settings {
+
+inline constexpr std::string_view kFileName = "配置.ini";  // UTF-8 on disk
+
+// The program's id, after the maker's host: the name of its folder in the
+// user's configuration folder, and of its desktop entry and icon.
+inline constexpr std::string_view kProgramId = "example.talvano.toolbox";
+
+// Said once when a save fails: before + the file tried + after, under the caption.
+inline constexpr std::string_view kNotSavedBefore = "无法写入配置文件：\r\n";
+inline constexpr std::string_view kNotSavedAfter = "\r\n刚才的设置没有保存。";
+inline constexpr std::string_view kNotSavedCaption = "配置未保存";
+
+}  // namespace settings
