@@ -10,7 +10,6 @@
 namespace {
 
 // The reader's buffer holds 10240 bytes with the terminating zero.
-constexpr std::size_t kMaxValueBytes = 10239;
 
 bool is_blank(char c)
 {
@@ -174,7 +173,7 @@ Text ini_read(const Text& file, const Text& section, const Text& key)
     value = value.substr(0, value.find('\0'));
     // A longer value is cut between two characters, so that writing it back
     // stores valid GBK.
-    return Text(whole_characters_within(value, kMaxValueBytes));
+    return Text(whole_characters_within(value, kMaxIniValueBytes));
 }
 
 bool ini_write(const Text& file, const Text& section, const Text& key, const Text& value)

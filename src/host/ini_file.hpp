@@ -2,7 +2,12 @@
 // INI profile files in the Windows format: GBK, CR LF, "[section]" lines,
 // "key=value" lines, names compared without regard to Latin letter case.
 // Paths are file-system bytes, used as they are.
+#include <cstddef>
+
 #include "host/text.hpp"
+
+// The most of a value that ini_read gives.
+inline constexpr std::size_t kMaxIniValueBytes = 10239;
 
 // The value, blanks and one pair of enclosing quotes stripped, at most 10239
 // bytes (a longer value is cut between two characters). Empty when the file,

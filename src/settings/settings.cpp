@@ -2,6 +2,7 @@
 
 #include "host/charset.hpp"
 #include "host/file_access.hpp"
+#include "host/ini_file.hpp"
 #include "host/text_functions.hpp"
 #include "settings/settings_location.hpp"
 #include "settings/settings_texts.hpp"
@@ -89,9 +90,18 @@ void load_settings(HostServices& host)
 bool save_settings(HostServices& host, SettingGroup group)
 {
     bool saved = true;
-    for (const SettingKey& setting : kSettingKeys)
-        if (setting.group == group)
-            saved = write_setting(host, setting, host.get_content(setting.box)) && saved;
+    for (const SettingKey& setting : kSettingKeys) {
+        if (setting.group != group)
+            continue;
+        const Text value = host.get_content(setting.box);
+        // The reader gives only the start of a very long value; while the box
+        // still holds that start as read, the file keeps the whole value.
+        const Text stored = host.ini_read(SettingsPath(host), gbk(setting.section), gbk(setting.key));
+        if (stored.size() + 1 >= kMaxIniValueBytes &&
+            value == (setting.multiline ? decode_multiline_value(stored) : stored))
+            continue;
+        saved = write_setting(host, setting, value) && saved;
+    }
     if (saved)
         return true;
     host.message_box(join_texts({gbk(settings::kNotSavedBefore), from_desktop(SettingsPath(host)),

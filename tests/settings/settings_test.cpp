@@ -113,3 +113,26 @@ TEST_F(Settings, SingleLineFootersAndOlderFilesUseThePlainFormat)
     OnWindowCreated(host);
     EXPECT_EQ(host.control(control::我的版权).content, gbk("C:\\r\\n 路径"));
 }
+
+TEST_F(Settings, AValueTooLongForTheBoxSurvivesAStartAndCloseWhole)
+{
+    // 20,000 bytes of double-byte characters: the box gets only their start.
+    Text code;
+    while (code.size() < 20000)
+        code += gbk("优惠");
+    folder.write_file("配置.ini", gbk("[配置]\r\n优惠代码=") + code + "\r\n");
+    const std::string before = file();
+
+    OnWindowCreated(host);
+    const Text shown = host.control(control::优惠代码).content;
+    EXPECT_LE(shown.size(), 10239u);
+    EXPECT_EQ(shown.size() % 2, 0u) << "cut between two characters";
+    EXPECT_TRUE(code.starts_with(shown));
+    OnWindowDestroying(host);
+    EXPECT_EQ(file(), before);
+
+    // Once the seller changes it, the box's value is what is saved.
+    host.control(control::优惠代码).content = shown + "x";
+    OnWindowDestroying(host);
+    EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=") + shown + "x\r\n");
+}
