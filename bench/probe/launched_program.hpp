@@ -1,0 +1,78 @@
+#pragma once
+// A program started by a probe and watched from outside, through the X server
+// only: its top-level window is the first window mapped that is not
+// override-redirect and whose _NET_WM_PID is the program's (the window manager
+// reparents it into a frame, so its own MapNotify is watched, not the root's);
+// its drawing is seen through DAMAGE on that window.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "probe/x_session.hpp"
+
+class LaunchedProgram {
+public:
+    // Forks and executes argv (argv[0] a path), its output thrown away. The
+    // probe becomes the reaper of the program's whole tree.
+    LaunchedProgram(XSession& x, const std::vector<std::string>& argv);
+    // Ends the program's tree if it still runs.
+    ~LaunchedProgram();
+    LaunchedProgram(const LaunchedProgram&) = delete;
+    LaunchedProgram& operator=(const LaunchedProgram&) = delete;
+
+    pid_t pid() const { return pid_; }
+    Clock::time_point started() const { return started_; }
+
+    // Waits for the MapNotify of the top-level window; false at the deadline.
+    bool wait_mapped(Clock::time_point deadline);
+    Window window() const { return window_; }
+    Clock::time_point mapped_at() const { return mapped_at_; }
+
+    // Waits for the first drawing on the window after its mapping.
+    bool wait_first_paint(Clock::time_point deadline);
+    Clock::time_point painted_at() const { return first_damage_; }
+
+    // Waits for the window's first drawing after `after`; returns its time.
+    std::optional<Clock::time_point> wait_drawing(Clock::time_point after,
+                                                  Clock::time_point deadline);
+    // Returns once the window has drawn nothing for `quiet` (or at the deadline).
+    void settle(Clock::duration quiet, Clock::time_point deadline);
+    // When the window last drew.
+    Clock::time_point last_drawn() const { return last_damage_; }
+
+    // Sends _NET_WM_PING and waits for the answer, which the program gives
+    // from its event loop, so only once that loop is free again.
+    std::optional<Clock::time_point> ping(Clock::time_point deadline);
+
+    // Where the window's client area starts on the screen.
+    void client_origin(int& x, int& y) const;
+
+    // Asks the window to close as the window manager's close button does
+    // (WM_DELETE_WINDOW) and waits up to `grace` for the program and every
+    // process it started to end; then kills what is left. Returns the
+    // program's exit status (-1 when it had to be killed).
+    int close(Clock::duration grace);
+
+private:
+    bool handle(const XEvent& event);
+    void end_tree(Clock::duration grace);
+
+    XSession& x_;
+    int handler_id_ = 0;
+    pid_t pid_ = 0;
+    Clock::time_point started_;
+    std::map<Window, Damage> candidates_;  // windows created since the start
+    Window window_ = 0;
+    Clock::time_point mapped_at_;
+    Clock::time_point first_damage_;
+    Clock::time_point last_damage_;
+    long ping_token_ = 0;
+    Clock::time_point pong_at_;
+    bool closed_ = false;
+    int exit_status_ = -1;
+};
