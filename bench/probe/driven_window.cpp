@@ -55,21 +55,19 @@ Clock::time_point DrivenWindow::click(std::string_view control)
     move_pointer(x_, origin_x_ + centre.x, origin_y_ + centre.y);
     settle();
     press_left_button(x_);
+    if (!program_.sync(Clock::now() + kHandleLimit))
+        throw std::runtime_error("the program no longer answers");
     settle();
     const Clock::time_point released = Clock::now();
     release_left_button(x_);
     return released;
 }
 
-std::optional<Clock::time_point> DrivenWindow::wait_handled(Clock::time_point clicked)
+std::optional<Clock::time_point> DrivenWindow::wait_handled()
 {
-    const Clock::time_point deadline = clicked + kHandleLimit;
-    const auto released_drawn = program_.wait_drawing(clicked, deadline);
-    if (!released_drawn)
+    const auto handled = program_.sync(Clock::now() + kHandleLimit);
+    if (!handled)
         return std::nullopt;
-    const auto answered = program_.ping(deadline);
-    if (!answered)
-        return std::nullopt;
-    program_.settle(kQuiet, deadline);
-    return program_.last_drawn() > *released_drawn ? program_.last_drawn() : *answered;
+    program_.settle(kQuiet, *handled + kSettleLimit);
+    return std::max(*handled, program_.last_drawn());
 }

@@ -21,16 +21,14 @@ public:
     void show_page_of(std::string_view control);
 
     // A click on the control: the pointer is moved there and the button
-    // pressed, and once the window has drawn that, released. Push buttons act
-    // on the release: its time is returned.
+    // pressed, and once the window has handled and drawn that, released. Push
+    // buttons act on the release: its time is returned.
     Clock::time_point click(std::string_view control);
 
-    // When the window had done what a click at `clicked` asked: its handler
-    // had returned and what it changed was drawn. A push button draws itself
-    // released before it runs its handler; a ping sent after that drawing is
-    // answered once the handler has returned; the last drawing that follows
-    // before a quiet while is the end (the answer itself when nothing is drawn).
-    std::optional<Clock::time_point> wait_handled(Clock::time_point clicked);
+    // When the window had done what the last click asked: the program had
+    // handled it (LaunchedProgram::sync) and drawn what it changed (the last
+    // drawing before a quiet while, if it came later).
+    std::optional<Clock::time_point> wait_handled();
 
     // Returns when the window has not drawn for a short while.
     void settle();

@@ -168,7 +168,7 @@ double press_until_drawn(DrivenWindow& window, std::string_view button)
 {
     window.settle();
     const Clock::time_point clicked = window.click(button);
-    const auto handled = window.wait_handled(clicked);
+    const auto handled = window.wait_handled();
     if (!handled)
         throw std::runtime_error("the window did not finish a click on " + std::string(button));
     return milliseconds(*handled - clicked);

@@ -128,13 +128,13 @@ bool LaunchedProgram::wait_first_paint(Clock::time_point deadline)
     return painted() || x_.wait(deadline, [&](const XEvent&) { return painted(); });
 }
 
-std::optional<Clock::time_point> LaunchedProgram::wait_drawing(Clock::time_point after,
-                                                               Clock::time_point deadline)
+std::optional<Clock::time_point> LaunchedProgram::sync(Clock::time_point deadline)
 {
-    if (last_damage_ > after ||
-        x_.wait(deadline, [&](const XEvent&) { return last_damage_ > after; }))
-        return last_damage_;
-    return std::nullopt;
+    std::optional<Clock::time_point> answered;
+    for (int i = 0; i < 2; ++i)
+        if (!(answered = ping(deadline)))
+            break;
+    return answered;
 }
 
 std::optional<Clock::time_point> LaunchedProgram::ping(Clock::time_point deadline)

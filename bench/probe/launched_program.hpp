@@ -37,17 +37,18 @@ public:
     bool wait_first_paint(Clock::time_point deadline);
     Clock::time_point painted_at() const { return first_damage_; }
 
-    // Waits for the window's first drawing after `after`; returns its time.
-    std::optional<Clock::time_point> wait_drawing(Clock::time_point after,
-                                                  Clock::time_point deadline);
     // Returns once the window has drawn nothing for `quiet` (or at the deadline).
     void settle(Clock::duration quiet, Clock::time_point deadline);
     // When the window last drew.
     Clock::time_point last_drawn() const { return last_damage_; }
 
-    // Sends _NET_WM_PING and waits for the answer, which the program gives
-    // from its event loop, so only once that loop is free again.
-    std::optional<Clock::time_point> ping(Clock::time_point deadline);
+    // Returns once the program has handled all input the X server sent it
+    // before this call (its handlers included); returns the time of that.
+    // The program answers _NET_WM_PING from its event loop as soon as it reads
+    // the ping, but delivers the input read with it to its widgets afterwards
+    // in the same turn of the loop; a second ping, sent after that answer, is
+    // answered in a later turn, after that delivery.
+    std::optional<Clock::time_point> sync(Clock::time_point deadline);
 
     // Where the window's client area starts on the screen.
     void client_origin(int& x, int& y) const;
@@ -60,6 +61,7 @@ public:
 
 private:
     bool handle(const XEvent& event);
+    std::optional<Clock::time_point> ping(Clock::time_point deadline);
     void end_tree(Clock::duration grace);
 
     XSession& x_;

@@ -1,13 +1,18 @@
 #include "probe/process_tree.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -58,6 +63,49 @@ std::multimap<pid_t, pid_t> children_by_parent()
     return children;
 }
 
+// Adds the frames of the process's resident pages; false when the kernel
+// hides the frame numbers.
+bool add_frames(pid_t pid, std::unordered_set<std::uint64_t>& frames)
+{
+    constexpr std::uint64_t kPresent = 1ULL << 63;
+    constexpr std::uint64_t kFrameMask = (1ULL << 55) - 1;
+    const std::string dir = "/proc/" + std::to_string(pid);
+    const int pagemap = open((dir + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC);
+    if (pagemap < 0)
+        return true;  // gone meanwhile
+    const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    std::ifstream maps(dir + "/maps");
+    std::string range;
+    std::string permissions;
+    std::vector<std::uint64_t> entries(4096);
+    bool visible = true;
+    while (visible && maps >> range >> permissions) {
+        maps.ignore(1 << 16, '\n');
+        if (permissions.starts_with("---"))
+            continue;  // reserved address space: never resident
+        const std::size_t dash = range.find('-');
+        std::uint64_t first = std::stoull(range.substr(0, dash), nullptr, 16) / page;
+        const std::uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16) / page;
+        while (first < end) {
+            const std::size_t count = std::min<std::uint64_t>(entries.size(), end - first);
+            const ssize_t got = pread(pagemap, entries.data(), count * sizeof(std::uint64_t),
+                                      static_cast<off_t>(first * sizeof(std::uint64_t)));
+            if (got <= 0)
+                break;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uint64_t); ++i) {
+                if (!(entries[i] & kPresent))
+                    continue;
+                if ((entries[i] & kFrameMask) == 0)
+                    visible = false;
+                frames.insert(entries[i] & kFrameMask);
+            }
+            first += count;
+        }
+    }
+    close(pagemap);
+    return visible;
+}
+
 }  // namespace
 
 std::vector<pid_t> process_tree(pid_t root)
@@ -83,7 +131,10 @@ double tree_cpu_ms(pid_t root)
 TreeMemory tree_memory(pid_t root)
 {
     TreeMemory sum;
+    std::unordered_set<std::uint64_t> frames;
+    bool frames_visible = true;
     for (const pid_t pid : process_tree(root)) {
+        frames_visible = add_frames(pid, frames) && frames_visible;
         std::ifstream file("/proc/" + std::to_string(pid) + "/smaps_rollup");
         std::string key;
         double kib = 0;
@@ -99,5 +150,8 @@ TreeMemory tree_memory(pid_t root)
         }
         sum.processes += counted ? 1 : 0;
     }
+    sum.unique_mib = frames_visible ? static_cast<double>(frames.size()) *
+                                          static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20)
+                                    : NAN;
     return sum;
 }

@@ -14,10 +14,15 @@ std::vector<pid_t> process_tree(pid_t root);
 double tree_cpu_ms(pid_t root);
 
 struct TreeMemory {
-    double pss_mib = 0;  // proportional set size: shared pages split among their users
+    // Resident pages counted once each, however many processes of the tree
+    // map them (page frames from /proc/PID/pagemap, which shows them to root
+    // only; NaN for others). Neither other programs on the machine sharing
+    // the same libraries nor the web engine's forked helpers change it.
+    double unique_mib = 0;
+    // From /proc/PID/smaps_rollup, summed over the tree:
+    double pss_mib = 0;  // proportional set size: shared pages split among all their users
     double rss_mib = 0;  // resident set size: shared pages counted in every process
     int processes = 0;
 };
 
-// Summed over the tree from /proc/PID/smaps_rollup.
 TreeMemory tree_memory(pid_t root);

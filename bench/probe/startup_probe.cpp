@@ -60,8 +60,8 @@ Start start_once(XSession& x, const Program& program)
     start.late = tree_memory(launched.pid());
     start.cpu_at_late_ms = tree_cpu_ms(launched.pid());
     const int status = launched.close(kCloseGrace);
-    std::fprintf(stderr, "  %-28s mapped %7.1f ms, painted %7.1f ms, Pss %6.1f MiB in %d processes%s\n",
-                 program.label.c_str(), start.mapped_ms, start.painted_ms, start.late.pss_mib,
+    std::fprintf(stderr, "  %-28s mapped %7.1f ms, painted %7.1f ms, %6.1f MiB in %d processes%s\n",
+                 program.label.c_str(), start.mapped_ms, start.painted_ms, start.late.unique_mib,
                  start.late.processes, status == 0 ? "" : ", did not end cleanly");
     return start;
 }
@@ -111,7 +111,7 @@ try {
     }
 
     std::printf("Start-up, %d rounds, median (min–max); memory and CPU time: the whole process "
-                "tree, from /proc/PID/smaps_rollup and /proc/PID/stat; load average before %s, "
+                "tree, from /proc/PID/pagemap, smaps_rollup and stat; load average before %s, "
                 "after %s\n\n",
                 rounds, load_before.c_str(), load_average().c_str());
     print_measure("exec → window mapped (MapNotify), ms",
@@ -122,7 +122,11 @@ try {
                   series_of(programs, [](const Start& s) { return s.cpu_at_paint_ms; }), 0, true);
     print_measure("CPU time of the tree in its first 10 s, ms",
                   series_of(programs, [](const Start& s) { return s.cpu_at_late_ms; }), 0, true);
-    print_measure("Pss at 2 s, MiB",
+    print_measure("resident memory of the tree at 2 s, each page once (pagemap), MiB",
+                  series_of(programs, [](const Start& s) { return s.early.unique_mib; }), 1, true);
+    print_measure("resident memory of the tree at 10 s, each page once (pagemap), MiB",
+                  series_of(programs, [](const Start& s) { return s.late.unique_mib; }), 1, true);
+    print_measure("Pss at 2 s (shared pages split among all their users, other programs too), MiB",
                   series_of(programs, [](const Start& s) { return s.early.pss_mib; }), 1, true);
     print_measure("Pss at 10 s, MiB",
                   series_of(programs, [](const Start& s) { return s.late.pss_mib; }), 1, true);
