@@ -27,7 +27,7 @@ DrivenWindow::DrivenWindow(XSession& x, const std::vector<std::string>& argv)
     : x_(x), program_(x, argv)
 {
     const Clock::time_point t0 = program_.started();
-    if (!program_.wait_mapped(t0 + kStartLimit) || !program_.wait_first_paint(t0 + kStartLimit))
+    if (!program_.wait_mapped(t0 + kStartLimit))
         throw std::runtime_error(argv.front() + " showed no window");
     x_.pump_until(t0 + kStartTime);
     settle();

@@ -33,6 +33,24 @@ pid_t window_pid(XSession& x, Window window)
     return pid;
 }
 
+// The child of the root window that holds `window` (a window manager's frame).
+Window top_level_of(XSession& x, Window window)
+{
+    while (true) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(x.display(), window, &root, &parent, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
 bool alive(pid_t pid)
 {
     return kill(pid, 0) == 0;
@@ -72,8 +90,8 @@ LaunchedProgram::~LaunchedProgram()
 {
     if (!closed_)
         end_tree(std::chrono::seconds(0));
-    for (const auto& [window, damage] : candidates_)
-        XDamageDestroy(x_.display(), damage);
+    for (const auto& [window, candidate] : candidates_)
+        XDamageDestroy(x_.display(), candidate.damage);
     x_.remove_standing_handler(handler_id_);
     x_.flush();
 }
@@ -82,17 +100,29 @@ bool LaunchedProgram::handle(const XEvent& event)
 {
     Display* display = x_.display();
     if (event.type == CreateNotify && event.xcreatewindow.parent == x_.root()) {
-        // Watched from its creation, so that neither its mapping nor its
-        // first drawing can come before the probe looks.
+        // A damage object made on a window already on screen reports the
+        // whole window at once, which would pass for a first paint.
         const Window created = event.xcreatewindow.window;
-        XSelectInput(display, created, StructureNotifyMask);
-        candidates_.emplace(created, XDamageCreate(display, created, XDamageReportNonEmpty));
+        Candidate candidate{XDamageCreate(display, created, XDamageReportNonEmpty), false};
+        XWindowAttributes attributes;
+        candidate.created_unseen = XGetWindowAttributes(display, created, &attributes) &&
+                                   attributes.map_state == IsViewable;
+        candidates_.emplace(created, candidate);
         return true;
     }
-    if (event.type == MapNotify && !window_ && !event.xmap.override_redirect &&
-        candidates_.contains(event.xmap.window) && window_pid(x_, event.xmap.window) == pid_) {
-        window_ = event.xmap.window;
-        mapped_at_ = x_.event_time();
+    if (event.type == ReparentNotify && event.xreparent.event == x_.root() &&
+        candidates_.contains(event.xreparent.window)) {
+        framed_[top_level_of(x_, event.xreparent.parent)] = event.xreparent.window;
+        return true;
+    }
+    if (event.type == MapNotify && event.xmap.event == x_.root() && !window_ &&
+        !event.xmap.override_redirect) {
+        const auto frame = framed_.find(event.xmap.window);
+        const Window shown = frame != framed_.end() ? frame->second : event.xmap.window;
+        if (candidates_.contains(shown) && window_pid(x_, shown) == pid_) {
+            window_ = shown;
+            mapped_at_ = x_.event_time();
+        }
         return true;
     }
     // The answer to a ping comes back to the root window.
@@ -105,10 +135,13 @@ bool LaunchedProgram::handle(const XEvent& event)
     }
     if (event.type == x_.damage_event_base() + XDamageNotify && window_) {
         const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
-        if (notify.damage != candidates_.at(window_))
+        const Candidate& watched = candidates_.at(window_);
+        if (notify.damage != watched.damage)
             return false;
-        if (first_damage_ == Clock::time_point())
+        if (first_damage_ == Clock::time_point()) {
             first_damage_ = x_.event_time();
+            first_paint_unseen_ = watched.created_unseen;
+        }
         last_damage_ = x_.event_time();
         // Emptied, so that the next drawing is reported again.
         XDamageSubtract(display, notify.damage, None, None);
@@ -125,7 +158,8 @@ bool LaunchedProgram::wait_mapped(Clock::time_point deadline)
 bool LaunchedProgram::wait_first_paint(Clock::time_point deadline)
 {
     auto painted = [this] { return first_damage_ != Clock::time_point(); };
-    return painted() || x_.wait(deadline, [&](const XEvent&) { return painted(); });
+    const bool seen = painted() || x_.wait(deadline, [&](const XEvent&) { return painted(); });
+    return seen && !first_paint_unseen_;
 }
 
 std::optional<Clock::time_point> LaunchedProgram::sync(Clock::time_point deadline)

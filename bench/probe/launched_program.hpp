@@ -1,9 +1,13 @@
 #pragma once
 // A program started by a probe and watched from outside, through the X server
-// only: its top-level window is the first window mapped that is not
-// override-redirect and whose _NET_WM_PID is the program's (the window manager
-// reparents it into a frame, so its own MapNotify is watched, not the root's);
-// its drawing is seen through DAMAGE on that window.
+// only: its top-level window is the first window shown that is not
+// override-redirect and whose _NET_WM_PID is the program's; its drawing is
+// seen through DAMAGE on that window.
+//
+// All is seen from the root window, so nothing depends on how fast the probe
+// reacts: a window manager reparents the window into a frame (ReparentNotify
+// on the root), and the window is on screen when that frame is mapped
+// (MapNotify on the root); without one, when the window itself is.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <sys/types.h>
@@ -33,7 +37,9 @@ public:
     Window window() const { return window_; }
     Clock::time_point mapped_at() const { return mapped_at_; }
 
-    // Waits for the first drawing on the window after its mapping.
+    // Waits for the first drawing on the window after its mapping; false also
+    // when the probe could not see it (the window was already on screen when
+    // the probe began to watch it, on a very busy machine).
     bool wait_first_paint(Clock::time_point deadline);
     Clock::time_point painted_at() const { return first_damage_; }
 
@@ -68,10 +74,16 @@ private:
     int handler_id_ = 0;
     pid_t pid_ = 0;
     Clock::time_point started_;
-    std::map<Window, Damage> candidates_;  // windows created since the start
+    struct Candidate {
+        Damage damage = 0;
+        bool created_unseen = false;  // already viewable when the probe looked: no first paint
+    };
+    std::map<Window, Candidate> candidates_;  // top-level windows created since the start
+    std::map<Window, Window> framed_;         // window manager's frame → candidate inside it
     Window window_ = 0;
     Clock::time_point mapped_at_;
     Clock::time_point first_damage_;
+    bool first_paint_unseen_ = false;
     Clock::time_point last_damage_;
     long ping_token_ = 0;
     Clock::time_point pong_at_;
