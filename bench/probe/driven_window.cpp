@@ -16,7 +16,7 @@ constexpr auto kStartLimit = seconds(60);
 // Time for a program to finish its start (the web engine's helpers included)
 // before it is driven, the same for the program and its floor.
 constexpr auto kStartTime = seconds(3);
-// A window that has drawn nothing for this long has done what it was doing.
+// A window that has drawn nothing for this long has finished drawing.
 constexpr auto kQuiet = milliseconds(100);
 constexpr auto kSettleLimit = seconds(10);
 constexpr auto kHandleLimit = seconds(60);
@@ -42,10 +42,10 @@ void DrivenWindow::settle()
 void DrivenWindow::show_page_of(std::string_view control)
 {
     click(first_page_line_edit());
-    settle();
+    wait_handled();
     for (int page = 0; page < page_index(control); ++page) {
         press_chord(x_, {XK_Control_L, XK_Tab});
-        settle();
+        wait_handled();
     }
 }
 

@@ -165,7 +165,7 @@ bool LaunchedProgram::wait_first_paint(Clock::time_point deadline)
 std::optional<Clock::time_point> LaunchedProgram::sync(Clock::time_point deadline)
 {
     std::optional<Clock::time_point> answered;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
         if (!(answered = ping(deadline)))
             break;
     return answered;

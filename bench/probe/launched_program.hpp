@@ -50,10 +50,11 @@ public:
 
     // Returns once the program has handled all input the X server sent it
     // before this call (its handlers included); returns the time of that.
-    // The program answers _NET_WM_PING from its event loop as soon as it reads
-    // the ping, but delivers the input read with it to its widgets afterwards
-    // in the same turn of the loop; a second ping, sent after that answer, is
-    // answered in a later turn, after that delivery.
+    // The program answers _NET_WM_PING as soon as its event loop reads it, but
+    // hands the input read in the same turn to its widgets only in the next
+    // turn, where a ping read in that turn may again be answered first. So the
+    // probe pings three times, each after the answer to the last: the third is
+    // read at the earliest in the turn after the one that ran the handlers.
     std::optional<Clock::time_point> sync(Clock::time_point deadline);
 
     // Where the window's client area starts on the screen.
