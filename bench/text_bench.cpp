@@ -1,14 +1,16 @@
 // find_text and replace_substring on a 1 MiB mixed GBK text, each against a
 // plain std::string::find loop doing the same search or replacement without
-// looking at characters. Prints the ratios at the end (goal: at most 1).
+// looking at characters: one table of pairs. Prints the ratios at the end
+// (goal: at most 1). The text's way to the desktop is timed by journal_bench.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "host/charset.hpp"
 #include "host/text_functions.hpp"
 
 namespace {
@@ -98,103 +100,60 @@ int find_count(const Text& text, const Text& what, bool ignore_case)
     return n;
 }
 
-void set_bytes(benchmark::State& state)
+// One pair of the table: the program's text function and the plain
+// std::string way of doing the same, each run as a benchmark of its own.
+struct Pair {
+    const char* name;   // the pair's benchmarks are BM_<name> and BM_std_<name>
+    const char* label;  // what the ratio line says
+    std::function<void()> ours;
+    std::function<void()> plain;
+};
+
+const Text kAbsent = "</title>";
+
+const std::vector<Pair>& pairs()
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(sample_text().size()));
+    const Text& t = sample_text();
+    static const std::vector<Pair> table{
+        {"replace_phrase", "replace_substring/std::string::find (phrase, case-sensitive)",
+         [&] { benchmark::DoNotOptimize(replace_substring(t, kPhrase, kPhraseBy, 1, -1, false)); },
+         [&] { benchmark::DoNotOptimize(std_replace(t, kPhrase, kPhraseBy)); }},
+        {"replace_phrase_ignore_case", "replace_substring/std::string::find (phrase, ignore case)",
+         [&] { benchmark::DoNotOptimize(replace_substring(t, kPhrase, kPhraseBy, 1, -1, true)); },
+         [&] { benchmark::DoNotOptimize(std_replace(t, kPhrase, kPhraseBy)); }},
+        {"replace_word", "replace_substring/std::string::find (Latin word, case-sensitive)",
+         [&] { benchmark::DoNotOptimize(replace_substring(t, kWord, kWordBy, 1, -1, false)); },
+         [&] { benchmark::DoNotOptimize(std_replace(t, kWord, kWordBy)); }},
+        {"replace_word_ignore_case",
+         "replace_substring/std::string::find on a folded copy (Latin word, ignore case)",
+         [&] { benchmark::DoNotOptimize(replace_substring(t, kWord, kWordBy, 1, -1, true)); },
+         [&] { benchmark::DoNotOptimize(std_replace_folded(t, kWord, kWordBy)); }},
+        {"find_all_phrase", "find_text/std::string::find (every occurrence)",
+         [&] { benchmark::DoNotOptimize(find_count(t, kPhrase, false)); },
+         [&] { benchmark::DoNotOptimize(std_count(t, kPhrase)); }},
+        {"find_absent", "find_text/std::string::find (absent)",
+         [&] { benchmark::DoNotOptimize(find_text(t, kAbsent, std::nullopt, false)); },
+         [&] { benchmark::DoNotOptimize(t.find(kAbsent)); }},
+    };
+    return table;
 }
 
-void BM_replace_phrase(benchmark::State& state)
+void register_pairs()
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kPhrase, kPhraseBy, 1, -1, false));
-    set_bytes(state);
+    for (const Pair& pair : pairs()) {
+        const std::pair<std::string, const std::function<void()>*> runs[] = {
+            {std::string("BM_") + pair.name, &pair.ours},
+            {std::string("BM_std_") + pair.name, &pair.plain},
+        };
+        for (const auto& [name, body] : runs)
+            benchmark::RegisterBenchmark(name.c_str(), [body = body](benchmark::State& state) {
+                for (auto _ : state)
+                    (*body)();
+                state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                                        static_cast<std::int64_t>(sample_text().size()));
+            });
+    }
 }
-void BM_replace_phrase_ignore_case(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kPhrase, kPhraseBy, 1, -1, true));
-    set_bytes(state);
-}
-void BM_std_replace_phrase(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std_replace(sample_text(), kPhrase, kPhraseBy));
-    set_bytes(state);
-}
-void BM_replace_word(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kWord, kWordBy, 1, -1, false));
-    set_bytes(state);
-}
-void BM_replace_word_ignore_case(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(replace_substring(sample_text(), kWord, kWordBy, 1, -1, true));
-    set_bytes(state);
-}
-void BM_std_replace_word(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std_replace(sample_text(), kWord, kWordBy));
-    set_bytes(state);
-}
-void BM_std_replace_word_folded(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std_replace_folded(sample_text(), kWord, kWordBy));
-    set_bytes(state);
-}
-void BM_find_all_phrase(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(find_count(sample_text(), kPhrase, false));
-    set_bytes(state);
-}
-void BM_std_find_all_phrase(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std_count(sample_text(), kPhrase));
-    set_bytes(state);
-}
-void BM_find_absent(benchmark::State& state)
-{
-    const Text absent = "</title>";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(find_text(sample_text(), absent, std::nullopt, false));
-    set_bytes(state);
-}
-void BM_std_find_absent(benchmark::State& state)
-{
-    const Text absent = "</title>";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sample_text().find(absent));
-    set_bytes(state);
-}
-void BM_to_desktop_5MB(benchmark::State& state)
-{
-    Text big;
-    for (int i = 0; i < 5; ++i)
-        big += sample_text();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(to_desktop(big));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(big.size()));
-}
-
-BENCHMARK(BM_replace_phrase);
-BENCHMARK(BM_replace_phrase_ignore_case);
-BENCHMARK(BM_std_replace_phrase);
-BENCHMARK(BM_replace_word);
-BENCHMARK(BM_replace_word_ignore_case);
-BENCHMARK(BM_std_replace_word);
-BENCHMARK(BM_std_replace_word_folded);
-BENCHMARK(BM_find_all_phrase);
-BENCHMARK(BM_std_find_all_phrase);
-BENCHMARK(BM_find_absent);
-BENCHMARK(BM_std_find_absent);
-BENCHMARK(BM_to_desktop_5MB)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so the ratios can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -215,26 +174,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    register_pairs();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto ratio = [&](const char* ours, const char* plain, const char* label) {
-        const auto a = reporter.times.find(ours);
-        const auto b = reporter.times.find(plain);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("ratio %s = %.2f\n", label, a->second / b->second);
-    };
-    ratio("BM_replace_phrase", "BM_std_replace_phrase",
-          "replace_substring/std::string::find (phrase, case-sensitive)");
-    ratio("BM_replace_phrase_ignore_case", "BM_std_replace_phrase",
-          "replace_substring/std::string::find (phrase, ignore case)");
-    ratio("BM_replace_word", "BM_std_replace_word",
-          "replace_substring/std::string::find (Latin word, case-sensitive)");
-    ratio("BM_replace_word_ignore_case", "BM_std_replace_word_folded",
-          "replace_substring/std::string::find on a folded copy (Latin word, ignore case)");
-    ratio("BM_find_all_phrase", "BM_std_find_all_phrase",
-          "find_text/std::string::find (every occurrence)");
-    ratio("BM_find_absent", "BM_std_find_absent", "find_text/std::string::find (absent)");
+    for (const Pair& pair : pairs()) {
+        const auto ours = reporter.times.find(std::string("BM_") + pair.name);
+        const auto plain = reporter.times.find(std::string("BM_std_") + pair.name);
+        if (ours != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
+            std::printf("ratio %s = %.2f\n", pair.label, ours->second / plain->second);
+    }
     return 0;
 }

@@ -1,0 +1,61 @@
+#pragma once
+// A probe's own connection to the X display, apart from the program it
+// watches: the extensions it uses (DAMAGE, XFIXES, XTEST), a small window of
+// its own for selections, and one event loop with deadlines on the monotonic
+// clock. Events are timed when the probe reads them.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <map>
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::duration d);
+
+class XSession {
+public:
+    // Throws std::runtime_error when there is no display or an extension is missing.
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    Display* display() const { return display_; }
+    Window root() const { return root_; }
+    // An unmapped window of the probe: selection owner and requestor.
+    Window own_window() const { return own_window_; }
+    Atom atom(const char* name) const;
+    int damage_event_base() const { return damage_event_base_; }
+    int fixes_event_base() const { return fixes_event_base_; }
+
+    // Returns true when `event` was this handler's business. Standing handlers
+    // (the clipboard owner's, the window watcher's) see every event first.
+    using Handler = std::function<bool(const XEvent& event)>;
+    int add_standing_handler(Handler handler);  // returns its id
+    void remove_standing_handler(int id);
+
+    // Reads events until `until` accepts one (true) or the deadline passes (false).
+    bool wait(Clock::time_point deadline, const Handler& until);
+    // Reads events until the deadline, handing them to the standing handlers.
+    void pump_until(Clock::time_point deadline);
+    // When the event being handled was read.
+    Clock::time_point event_time() const { return event_time_; }
+    void flush() const { XFlush(display_); }
+
+private:
+    bool dispatch(const XEvent& event, const Handler& until);
+
+    Display* display_ = nullptr;
+    Window root_ = 0;
+    Window own_window_ = 0;
+    int damage_event_base_ = 0;
+    int fixes_event_base_ = 0;
+    std::map<int, Handler> standing_;
+    int next_handler_id_ = 1;
+    Clock::time_point event_time_;
+};
+
+// Set by SIGINT/SIGTERM; every wait gives up with an exception when it is.
+void stop_on_signals();
