@@ -11,6 +11,7 @@ PACKAGES=(
     libcurl4-openssl-dev libqrencode-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xdotool xclip x11-utils imagemagick zbar-tools
+    qt6-wayland sway wtype wl-clipboard
     fonts-wqy-microhei
 )
 

@@ -25,6 +25,12 @@ const QMargins kAssumedFrame(3, 26, 3, 3);
 // The default face at the size the control places were laid out for.
 constexpr int kDefaultFontPx = 12;
 
+// A Wayland compositor places every window itself: a client cannot.
+bool can_place_itself()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 MainWindow::MainWindow()
@@ -136,6 +142,8 @@ void MainWindow::fit_outer_size(const QMargins& frame)
 
 void MainWindow::centre()
 {
+    if (!can_place_itself())
+        return;
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
