@@ -31,7 +31,7 @@ constexpr int kPatienceMs = 10000;
 constexpr int kMostKeyPresses = 80;
 
 // Runs a Wayland tool as the compositor's client; its standard output.
-std::optional<QByteArray> run_tool(const QString& program, const QStringList& arguments)
+std::optional<QByteArray> run_tool(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     if (!run_while_serving(tool, program, arguments))
@@ -41,11 +41,11 @@ std::optional<QByteArray> run_tool(const QString& program, const QStringList& ar
 
 // The compositor's windows, depth first: every node of its tree that holds
 // a client's window.
-void collect_views(const QJsonObject& node, std::vector<QJsonObject>& views)
+void collect_views(const QJsonObject &node, std::vector<QJsonObject> &views)
 {
     if (node.contains(QStringLiteral("pid")))
         views.push_back(node);
-    for (const char* key : {"nodes", "floating_nodes"})
+    for (const char *key : {"nodes", "floating_nodes"})
         for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
             collect_views(child.toObject(), views);
 }
@@ -53,13 +53,14 @@ void collect_views(const QJsonObject& node, std::vector<QJsonObject>& views)
 // The compositor's record of the window of process `pid`; empty when it has none.
 QJsonObject compositor_view(qint64 pid)
 {
-    const auto tree = run_tool(QStringLiteral("swaymsg"), {QStringLiteral("-r"),
-                                                           QStringLiteral("-t"), QStringLiteral("get_tree")});
+    const auto tree =
+        run_tool(QStringLiteral("swaymsg"),
+                 {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
     if (!tree)
         return {};
     std::vector<QJsonObject> views;
     collect_views(QJsonDocument::fromJson(*tree).object(), views);
-    for (const QJsonObject& view : views)
+    for (const QJsonObject &view : views)
         if (view.value(QStringLiteral("pid")).toInteger() == pid)
             return view;
     return {};
@@ -67,7 +68,8 @@ QJsonObject compositor_view(qint64 pid)
 
 QString program_id()
 {
-    return QString::fromUtf8(maker::kProgramId.data(), static_cast<qsizetype>(maker::kProgramId.size()));
+    return QString::fromUtf8(maker::kProgramId.data(),
+                             static_cast<qsizetype>(maker::kProgramId.size()));
 }
 
 class Wayland : public AppFixture {
@@ -82,7 +84,7 @@ protected:
         ASSERT_TRUE(has_keyboard()) << "the window never got the keyboard";
     }
 
-    bool wait_until(const std::function<bool()>& reached)
+    bool wait_until(const std::function<bool()> &reached)
     {
         QElapsedTimer timer;
         timer.start();
@@ -95,7 +97,7 @@ protected:
     }
 
     // One key (a name wtype knows), optionally with Ctrl, through the compositor.
-    void key(const char* name, bool ctrl = false)
+    void key(const char *name, bool ctrl = false)
     {
         QStringList arguments;
         if (ctrl)
@@ -104,7 +106,8 @@ protected:
         if (ctrl)
             arguments << QStringLiteral("-m") << QStringLiteral("ctrl");
         QProcess wtype;
-        ASSERT_TRUE(run_while_serving(wtype, QStringLiteral("wtype"), arguments)) << "wtype " << name;
+        ASSERT_TRUE(run_while_serving(wtype, QStringLiteral("wtype"), arguments))
+            << "wtype " << name;
         // Each wtype is a keyboard of its own: the window gets the keyboard
         // back once that one is gone.
         ASSERT_TRUE(has_keyboard()) << "the window lost the keyboard after " << name;
@@ -113,11 +116,12 @@ protected:
 
     bool has_keyboard()
     {
-        return wait_until([this] { return QGuiApplication::focusWindow() == window().windowHandle(); });
+        return wait_until(
+            [this] { return QGuiApplication::focusWindow() == window().windowHandle(); });
     }
 
     // Presses the key until the condition holds; false when it never does.
-    bool press_until(const std::function<bool()>& reached, const char* name, bool ctrl = false)
+    bool press_until(const std::function<bool()> &reached, const char *name, bool ctrl = false)
     {
         for (int i = 0; i < kMostKeyPresses && !reached(); ++i) {
             key(name, ctrl);
@@ -129,8 +133,8 @@ protected:
 
     bool has_focus_in(std::string_view name)
     {
-        const QWidget* target = widget(name);
-        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        const QWidget *target = widget(name);
+        for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (w == target)
                 return true;
         return false;
@@ -140,7 +144,7 @@ protected:
     // control the focus with Tab, as a keyboard user does.
     void reach_by_keyboard(std::string_view name)
     {
-        auto* tabs = widget_as<QTabWidget>(control::选择夹1);
+        auto *tabs = widget_as<QTabWidget>(control::选择夹1);
         ASSERT_NE(tabs, nullptr);
         ASSERT_TRUE(press_until([&] { return has_focus_in(control::选择夹1); }, "Tab"))
             << "Tab never reaches the tab control";
@@ -159,14 +163,14 @@ protected:
     }
 };
 
-const ReplyEntry& reply_of(std::string_view button)
+const ReplyEntry &reply_of(std::string_view button)
 {
     const auto replies = slimming_replies();
     return *std::find_if(replies.begin(), replies.end(),
-                         [&](const ReplyEntry& entry) { return entry.control == button; });
+                         [&](const ReplyEntry &entry) { return entry.control == button; });
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Wayland, TheWindowKeepsItsFixedSizeAndIsKnownByTheProgramId)
 {
@@ -179,15 +183,17 @@ TEST_F(Wayland, TheWindowKeepsItsFixedSizeAndIsKnownByTheProgramId)
     // A tiling compositor floats a window of fixed size instead of stretching it.
     EXPECT_EQ(view.value(QStringLiteral("type")).toString(), QStringLiteral("floating_con"));
     const QJsonObject geometry = view.value(QStringLiteral("geometry")).toObject();
-    EXPECT_EQ(QSize(geometry.value(QStringLiteral("width")).toInt(), geometry.value(QStringLiteral("height")).toInt()),
+    EXPECT_EQ(QSize(geometry.value(QStringLiteral("width")).toInt(),
+                    geometry.value(QStringLiteral("height")).toInt()),
               size);
     EXPECT_EQ(window().size(), size);
 }
 
 TEST_F(Wayland, AReplyButtonPressedWithSpacePutsItsExactTextOnTheClipboard)
 {
-    const ReplyEntry& reply = reply_of(control::按钮3导航);
-    ASSERT_NE(reply.text.find("\r\n"), std::string_view::npos) << "a reply of several lines shows the line breaks";
+    const ReplyEntry &reply = reply_of(control::按钮3导航);
+    ASSERT_NE(reply.text.find("\r\n"), std::string_view::npos)
+        << "a reply of several lines shows the line breaks";
     reach_by_keyboard(control::按钮3导航);
     key("space");
     EXPECT_EQ(content(control::编辑框0), gbk(reply.text));
@@ -203,19 +209,22 @@ TEST_F(Wayland, PasteTakesTheTextAnotherClientCopied)
     // wl-copy stays behind to serve the text until another client copies.
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
-    ASSERT_TRUE(run_while_serving(copy, QStringLiteral("wl-copy"),
-                                  {QStringLiteral("--"), QStringLiteral("微信: 小美\n第二行 line")}));
+    ASSERT_TRUE(
+        run_while_serving(copy, QStringLiteral("wl-copy"),
+                          {QStringLiteral("--"), QStringLiteral("微信: 小美\n第二行 line")}));
     reach_by_keyboard(control::粘贴);
     key("space");
-    EXPECT_TRUE(wait_until([&] { return content(control::编辑框0) == gbk("微信: 小美\r\n第二行 line"); }))
-        << "编辑框0 holds \"" << desktop_form(content(control::编辑框0)) << "\"";
+    EXPECT_TRUE(wait_until([&] {
+        return content(control::编辑框0) == gbk("微信: 小美\r\n第二行 line");
+    })) << "编辑框0 holds \""
+        << desktop_form(content(control::编辑框0)) << "\"";
 }
 
 // The shipped program on its own: the compositor's close ends it with
 // status 0, and its settings file appears beside it as on any desktop.
 TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
 {
-    const char* shipped = std::getenv("TOOLBOX_PROGRAM");
+    const char *shipped = std::getenv("TOOLBOX_PROGRAM");
     ASSERT_NE(shipped, nullptr) << "TOOLBOX_PROGRAM names the program to start";
     TempDir folder;
     const std::string program = folder.file("toolbox");
@@ -236,7 +245,8 @@ TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
             break;
         toolbox.waitForFinished(100);
     }
-    ASSERT_TRUE(view.value(QStringLiteral("focused")).toBool()) << "the program's window never got the focus";
+    ASSERT_TRUE(view.value(QStringLiteral("focused")).toBool())
+        << "the program's window never got the focus";
     EXPECT_EQ(view.value(QStringLiteral("app_id")).toString(), program_id());
 
     EXPECT_TRUE(run_tool(QStringLiteral("swaymsg"), {QStringLiteral("kill")}));
@@ -247,5 +257,6 @@ TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
     // Nothing to warn about: the window does not try to place itself.
     const QString errors = QString::fromUtf8(toolbox.readAllStandardError());
     EXPECT_FALSE(errors.contains(QLatin1String("qt.qpa"))) << errors.toStdString();
-    EXPECT_FALSE(errors.contains(QLatin1String("Wayland does not support"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QLatin1String("Wayland does not support")))
+        << errors.toStdString();
 }
