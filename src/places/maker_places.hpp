@@ -8,6 +8,10 @@
 namespace maker {
 
 inline constexpr std::string_view kWebSiteHost = "www.talvano.example";
+// The program's id, the maker's host reversed: the name of its desktop entry
+// and icon (by which a desktop matches the window to them) and of its folder
+// in the user's configuration folder.
+inline constexpr std::string_view kProgramId = "example.talvano.toolbox";
 inline constexpr std::string_view kWebSite = "http://www.talvano.example/";
 inline constexpr std::string_view kNewsPage = "http://www.talvano.example/news/";
 inline constexpr std::string_view kQqNumber = "80000001";

@@ -11,6 +11,7 @@
 
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_frame_extents.hpp"
 #include "window/control_table.hpp"
 #include "platform/qt_controls.hpp"
 
@@ -20,10 +21,16 @@ namespace {
 
 // The frame a classic desktop draws around a fixed window, used for the
 // client size until the window manager tells the real one.
-const QMargins kAssumedFrame(3, 26, 3, 3);
+const QMarginsF kAssumedFrame(3, 26, 3, 3);
 
 // The default face at the size the control places were laid out for.
 constexpr int kDefaultFontPx = 12;
+
+// A Wayland compositor places every window itself: a client cannot.
+bool can_place_itself()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 }  // namespace
 
@@ -113,6 +120,7 @@ void MainWindow::show_centred()
     tabs_->setCurrentIndex(0);
     centre();
     show();
+    windowHandle()->installEventFilter(this);
     raise();
     activateWindow();
     // The pages of the viewers load once the window is up, so that starting
@@ -128,14 +136,35 @@ void MainWindow::load_viewer_pages()
                 view->navigate(QUrl::fromUserInput(QString::fromStdString(entry.address)));
 }
 
-void MainWindow::fit_outer_size(const QMargins& frame)
+void MainWindow::fit_outer_size(const QMarginsF& frame)
 {
-    setFixedSize(window::kWindowWidth - frame.left() - frame.right(),
-                 window::kWindowHeight - frame.top() - frame.bottom());
+    // The frame is in the window's units, which need not be whole at a scale
+    // above 1; the nearest whole client size gives the described outer size
+    // to a device pixel.
+    setFixedSize(qRound(window::kWindowWidth - frame.left() - frame.right()),
+                 qRound(window::kWindowHeight - frame.top() - frame.bottom()));
+}
+
+void MainWindow::fit_to_frame()
+{
+    if (fitted_to_frame_ || !windowHandle())
+        return;
+    // The window manager's own figure in device pixels where it gives one:
+    // Qt rounds the frame to whole units of the scaled window.
+    const std::optional<QMargins> extents = x11_frame_extents(winId());
+    const QMarginsF frame = extents ? QMarginsF(*extents) / devicePixelRatioF()
+                                    : QMarginsF(windowHandle()->frameMargins());
+    if (frame.isNull())
+        return;
+    fitted_to_frame_ = true;
+    fit_outer_size(frame);
+    centre();
 }
 
 void MainWindow::centre()
 {
+    if (!can_place_itself())
+        return;
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -147,18 +176,17 @@ void MainWindow::centre()
 void MainWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    // The window manager's frame is known once it has taken the window in:
-    // from then on the outer size is the described one.
-    if (fitted_to_frame_ || !windowHandle())
-        return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        return;
-    fitted_to_frame_ = true;
-    if (frame != kAssumedFrame) {
-        fit_outer_size(frame);
-        centre();
-    }
+    fit_to_frame();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window manager's frame is known once it has taken the window in,
+    // by its first move or, when it puts the window where it asked to be,
+    // by the time the window is first exposed.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        fit_to_frame();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -40,11 +40,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
     void connect_events(QWidget* widget, const std::string& name);
-    void fit_outer_size(const QMargins& frame);
+    // Client size for the described outer size with this frame around it.
+    void fit_outer_size(const QMarginsF& frame);
+    // Once the window manager's frame is known: fits to it and centres.
+    void fit_to_frame();
     void centre();
     void load_viewer_pages();
 

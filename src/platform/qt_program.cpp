@@ -6,6 +6,7 @@
 #include "app/feature_handlers.hpp"
 #include "app/lifecycle.hpp"
 #include "host/charset.hpp"
+#include "places/maker_places.hpp"
 #include "platform/qt_main_window.hpp"
 #include "window/control_table.hpp"
 
@@ -45,6 +46,10 @@ void prepare_application()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QT_WIDGETS_RHI", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The desktop (a Wayland compositor in particular) matches the window to
+    // the program's desktop entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(maker::kProgramId.data(),
+                                                          static_cast<qsizetype>(maker::kProgramId.size())));
 }
 
 int run_program(const Text& program_directory)

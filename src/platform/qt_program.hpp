@@ -45,7 +45,8 @@ private:
 // sandbox is off for root (it cannot run there), OpenGL contexts are shared,
 // and the window is composed through the GPU path from the start, so that the
 // web views made later do not force the window to be made anew (which would
-// make it flicker and change its X window).
+// make it flicker and change its X window); the desktop file name is the
+// program's id.
 void prepare_application();
 
 // Starts the program in the folder and runs the event loop until the window

@@ -8,6 +8,7 @@
 #include "settings/settings_texts.hpp"
 #include "host/file_access.hpp"
 #include "host/text_functions.hpp"
+#include "places/maker_places.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ Text user_settings_folder()
             return Text();
         base = home + "/.config";
     }
-    return join_texts({base, "/", Text(settings::kProgramId)});
+    return join_texts({base, "/", Text(maker::kProgramId)});
 }
 
 Text settings_file_path(const Text& program_directory)

@@ -6,10 +6,6 @@ namespace settings {
 
 inline constexpr std::string_view kFileName = "配置.ini";  // UTF-8 on disk
 
-// The program's id, after the maker's host: the name of its folder in the
-// user's configuration folder, and of its desktop entry and icon.
-inline constexpr std::string_view kProgramId = "example.talvano.toolbox";
-
 // Said once when a save fails: before + the file tried + after, under the caption.
 inline constexpr std::string_view kNotSavedBefore = "无法写入配置文件：\r\n";
 inline constexpr std::string_view kNotSavedAfter = "\r\n刚才的设置没有保存。";

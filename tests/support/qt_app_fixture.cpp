@@ -77,8 +77,8 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-// Runs a short-lived helper program while the application keeps answering
-// the X server (another client may be asking it for the clipboard).
+}  // namespace
+
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments)
 {
     // xclip stays behind to serve what it put on the clipboard: it must not
@@ -99,6 +99,8 @@ bool run_while_serving(QProcess& process, const QString& program, const QStringL
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
+
+namespace {
 
 // Latin text arrives as key presses; Chinese text arrives as an input
 // method's commit, as it does from a real input method.

@@ -10,6 +10,7 @@
 // answer_message_boxes() (No unless told); a box with a single button is
 // closed with it. exit_program() ends the started program without ending the
 // test: exit_code() tells it happened.
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,7 +26,13 @@
 #include "platform/qt_main_window.hpp"
 
 class Program;
+class QProcess;
 class QTimer;
+
+// Runs a short-lived helper program while the application keeps answering
+// the display server (another client may be asking it for the clipboard);
+// true when it ended by itself with status 0 within a few seconds.
+bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments);
 
 struct SeenMessageBox {
     Text text;     // GBK, CR LF

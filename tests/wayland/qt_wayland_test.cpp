@@ -1,0 +1,262 @@
+// The program as a native Wayland client, on a real compositor (sway, run by
+// tests/wayland/run_in_sway.sh). There is no pointer to inject: the window is
+// driven by keys the compositor delivers (wtype), and the clipboard is read
+// and set by other Wayland clients (wl-paste, wl-copy).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTabWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <unistd.h>
+
+#include "host/charset.hpp"
+#include "places/maker_places.hpp"
+#include "replies/reply_texts.hpp"
+#include "support/qt_app_fixture.hpp"
+#include "window/control_names.hpp"
+#include "window/control_table.hpp"
+
+namespace {
+
+constexpr int kPatienceMs = 10000;
+// Enough presses to pass every control of the fullest page.
+constexpr int kMostKeyPresses = 80;
+
+// Runs a Wayland tool as the compositor's client; its standard output.
+std::optional<QByteArray> run_tool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    if (!run_while_serving(tool, program, arguments))
+        return std::nullopt;
+    return tool.readAllStandardOutput();
+}
+
+// The compositor's windows, depth first: every node of its tree that holds
+// a client's window.
+void collect_views(const QJsonObject &node, std::vector<QJsonObject> &views)
+{
+    if (node.contains(QStringLiteral("pid")))
+        views.push_back(node);
+    for (const char *key : {"nodes", "floating_nodes"})
+        for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
+            collect_views(child.toObject(), views);
+}
+
+// The compositor's record of the window of process `pid`; empty when it has none.
+QJsonObject compositor_view(qint64 pid)
+{
+    const auto tree =
+        run_tool(QStringLiteral("swaymsg"),
+                 {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
+    if (!tree)
+        return {};
+    std::vector<QJsonObject> views;
+    collect_views(QJsonDocument::fromJson(*tree).object(), views);
+    for (const QJsonObject &view : views)
+        if (view.value(QStringLiteral("pid")).toInteger() == pid)
+            return view;
+    return {};
+}
+
+QString program_id()
+{
+    return QString::fromUtf8(maker::kProgramId.data(),
+                             static_cast<qsizetype>(maker::kProgramId.size()));
+}
+
+class Wayland : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            << "running on " << QGuiApplication::platformName().toStdString();
+        start();
+        ASSERT_TRUE(running());
+        // The compositor gives a new window the keyboard.
+        ASSERT_TRUE(has_keyboard()) << "the window never got the keyboard";
+    }
+
+    bool wait_until(const std::function<bool()> &reached)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!reached()) {
+            if (timer.elapsed() > kPatienceMs)
+                return false;
+            process_events(20);
+        }
+        return true;
+    }
+
+    // One key (a name wtype knows), optionally with Ctrl, through the compositor.
+    void key(const char *name, bool ctrl = false)
+    {
+        QStringList arguments;
+        if (ctrl)
+            arguments << QStringLiteral("-M") << QStringLiteral("ctrl");
+        arguments << QStringLiteral("-k") << QLatin1String(name);
+        if (ctrl)
+            arguments << QStringLiteral("-m") << QStringLiteral("ctrl");
+        QProcess wtype;
+        ASSERT_TRUE(run_while_serving(wtype, QStringLiteral("wtype"), arguments))
+            << "wtype " << name;
+        // Each wtype is a keyboard of its own: the window gets the keyboard
+        // back once that one is gone.
+        ASSERT_TRUE(has_keyboard()) << "the window lost the keyboard after " << name;
+        process_events(50);
+    }
+
+    bool has_keyboard()
+    {
+        return wait_until(
+            [this] { return QGuiApplication::focusWindow() == window().windowHandle(); });
+    }
+
+    // Presses the key until the condition holds; false when it never does.
+    bool press_until(const std::function<bool()> &reached, const char *name, bool ctrl = false)
+    {
+        for (int i = 0; i < kMostKeyPresses && !reached(); ++i) {
+            key(name, ctrl);
+            if (::testing::Test::HasFatalFailure())
+                return false;
+        }
+        return reached();
+    }
+
+    bool has_focus_in(std::string_view name)
+    {
+        const QWidget *target = widget(name);
+        for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == target)
+                return true;
+        return false;
+    }
+
+    // Brings the control's page to the front with Ctrl+Tab and gives the
+    // control the focus with Tab, as a keyboard user does.
+    void reach_by_keyboard(std::string_view name)
+    {
+        auto *tabs = widget_as<QTabWidget>(control::选择夹1);
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_TRUE(press_until([&] { return has_focus_in(control::选择夹1); }, "Tab"))
+            << "Tab never reaches the tab control";
+        ASSERT_TRUE(press_until([&] { return tabs->currentWidget()->isAncestorOf(widget(name)); },
+                                "Tab", true))
+            << "Ctrl+Tab never brings the page of " << name << " to the front";
+        ASSERT_TRUE(press_until([&] { return QApplication::focusWidget() == widget(name); }, "Tab"))
+            << "Tab never reaches " << name;
+    }
+
+    // The clipboard as another client pastes it; empty when nothing offers text.
+    std::string read_wayland_clipboard()
+    {
+        const auto text = run_tool(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+        return text ? text->toStdString() : std::string{};
+    }
+};
+
+const ReplyEntry &reply_of(std::string_view button)
+{
+    const auto replies = slimming_replies();
+    return *std::find_if(replies.begin(), replies.end(),
+                         [&](const ReplyEntry &entry) { return entry.control == button; });
+}
+
+} // namespace
+
+TEST_F(Wayland, TheWindowKeepsItsFixedSizeAndIsKnownByTheProgramId)
+{
+    const QSize size = window().size();
+    EXPECT_EQ(window().minimumSize(), window().maximumSize()) << "the window cannot be resized";
+    const QJsonObject view = compositor_view(getpid());
+    ASSERT_FALSE(view.isEmpty()) << "the compositor lists no window of this process";
+    EXPECT_EQ(view.value(QStringLiteral("app_id")).toString(), program_id());
+    EXPECT_EQ(view.value(QStringLiteral("name")).toString(), window().windowTitle());
+    // A tiling compositor floats a window of fixed size instead of stretching it.
+    EXPECT_EQ(view.value(QStringLiteral("type")).toString(), QStringLiteral("floating_con"));
+    const QJsonObject geometry = view.value(QStringLiteral("geometry")).toObject();
+    EXPECT_EQ(QSize(geometry.value(QStringLiteral("width")).toInt(),
+                    geometry.value(QStringLiteral("height")).toInt()),
+              size);
+    EXPECT_EQ(window().size(), size);
+}
+
+TEST_F(Wayland, AReplyButtonPressedWithSpacePutsItsExactTextOnTheClipboard)
+{
+    const ReplyEntry &reply = reply_of(control::按钮3导航);
+    ASSERT_NE(reply.text.find("\r\n"), std::string_view::npos)
+        << "a reply of several lines shows the line breaks";
+    reach_by_keyboard(control::按钮3导航);
+    key("space");
+    EXPECT_EQ(content(control::编辑框0), gbk(reply.text));
+    const std::string expected = desktop_form(gbk(reply.text));
+    std::string seen;
+    EXPECT_TRUE(wait_until([&] { return (seen = read_wayland_clipboard()) == expected; }))
+        << "the clipboard holds \"" << seen << "\"";
+}
+
+TEST_F(Wayland, PasteTakesTheTextAnotherClientCopied)
+{
+    QProcess copy;
+    // wl-copy stays behind to serve the text until another client copies.
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    ASSERT_TRUE(
+        run_while_serving(copy, QStringLiteral("wl-copy"),
+                          {QStringLiteral("--"), QStringLiteral("微信: 小美\n第二行 line")}));
+    reach_by_keyboard(control::粘贴);
+    key("space");
+    EXPECT_TRUE(wait_until([&] {
+        return content(control::编辑框0) == gbk("微信: 小美\r\n第二行 line");
+    })) << "编辑框0 holds \""
+        << desktop_form(content(control::编辑框0)) << "\"";
+}
+
+// The shipped program on its own: the compositor's close ends it with
+// status 0, and its settings file appears beside it as on any desktop.
+TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
+{
+    const char *shipped = std::getenv("TOOLBOX_PROGRAM");
+    ASSERT_NE(shipped, nullptr) << "TOOLBOX_PROGRAM names the program to start";
+    TempDir folder;
+    const std::string program = folder.file("toolbox");
+    std::filesystem::copy_file(shipped, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    QProcess toolbox;
+    toolbox.setWorkingDirectory(QStringLiteral("/"));
+    toolbox.start(QString::fromStdString(program), {});
+    ASSERT_TRUE(toolbox.waitForStarted());
+
+    QJsonObject view;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000 && toolbox.state() == QProcess::Running) {
+        view = compositor_view(toolbox.processId());
+        if (view.value(QStringLiteral("focused")).toBool())
+            break;
+        toolbox.waitForFinished(100);
+    }
+    ASSERT_TRUE(view.value(QStringLiteral("focused")).toBool())
+        << "the program's window never got the focus";
+    EXPECT_EQ(view.value(QStringLiteral("app_id")).toString(), program_id());
+
+    EXPECT_TRUE(run_tool(QStringLiteral("swaymsg"), {QStringLiteral("kill")}));
+    ASSERT_TRUE(toolbox.waitForFinished(30000));
+    EXPECT_EQ(toolbox.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(toolbox.exitCode(), 0);
+    EXPECT_EQ(folder.read_file("配置.ini"), gbk("[配置]\r\n优惠代码=\r\n"));
+    // Nothing to warn about: the window does not try to place itself.
+    const QString errors = QString::fromUtf8(toolbox.readAllStandardError());
+    EXPECT_FALSE(errors.contains(QLatin1String("qt.qpa"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QLatin1String("Wayland does not support")))
+        << errors.toStdString();
+}
