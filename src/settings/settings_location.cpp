@@ -27,6 +27,13 @@ Text home_folder()
     return account && is_absolute(account->pw_dir) ? Text(account->pw_dir) : Text();
 }
 
+// Files under /usr belong to the system's package manager, for root too: a
+// program there is an installed copy whatever its folder's modes say.
+bool installed_by_the_system(const Text& folder)
+{
+    return folder.starts_with("/usr/") && !folder.starts_with("/usr/local/");
+}
+
 }  // namespace
 
 Text user_settings_folder()
@@ -45,7 +52,8 @@ Text user_settings_folder()
 Text settings_file_path(const Text& program_directory)
 {
     Text beside = join_texts({program_directory, "/", Text(settings::kFileName)});
-    if (writable(program_directory.empty() ? Text("/") : program_directory))
+    if (!installed_by_the_system(program_directory) &&
+        writable(program_directory.empty() ? Text("/") : program_directory))
         return beside;
     const Text folder = user_settings_folder();
     if (folder.empty())

@@ -230,3 +230,22 @@ TEST_F(SettingsPlace, AReadOnlyFileBesideAWritableProgramIsToldToo)
     EXPECT_EQ(program.read_file("配置.ini"), old);
     EXPECT_FALSE(exists(home.path() + "/.config"));
 }
+
+TEST_F(SettingsPlace, ACopyInstalledUnderUsrUsesTheUsersFolderEvenWhenItsFolderIsWritable)
+{
+    // Root may write anywhere; the package manager's files are still left alone.
+    char pattern[] = "/usr/lib/toolbox-test-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        GTEST_SKIP() << "needs write access to /usr/lib, as root has";
+    const std::string installed = pattern;
+    write_file(installed + "/配置.ini", gbk("[配置]\r\n优惠代码=site\r\n"));
+    OfflineHost copy(installed);
+
+    EXPECT_EQ(SettingsPath(copy), user_file());
+    copy.control(control::优惠代码).content = "mine";
+    OnWindowDestroying(copy);
+
+    EXPECT_EQ(read_file(installed + "/配置.ini"), gbk("[配置]\r\n优惠代码=site\r\n"));
+    EXPECT_EQ(read_file(user_file()), gbk("[配置]\r\n优惠代码=mine\r\n"));
+    std::filesystem::remove_all(installed);
+}
