@@ -12,6 +12,11 @@
 
 namespace library {
 
+Text library_folder(HostServices& host)
+{
+    return host.program_directory();
+}
+
 Text library_path(const Text& folder)
 {
     return folder + "/" + Text(kLibraryFileName);

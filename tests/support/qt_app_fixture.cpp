@@ -180,7 +180,10 @@ void AppFixture::answer_pending_box()
         return;
     boxes_.push_back({from_desktop_text(box->text()), from_desktop_text(box->windowTitle())});
     const auto button = answer_ == kAnswerYes ? QMessageBox::Yes : QMessageBox::No;
-    if (QAbstractButton* choice = box->button(button))
+    QAbstractButton* choice = box->button(button);
+    if (!choice)
+        choice = box->button(QMessageBox::Ok);
+    if (choice)
         choice->click();
 }
 
@@ -229,6 +232,13 @@ MainWindow& AppFixture::window()
     if (!program_)
         throw std::logic_error("the program is not running");
     return program_->window();
+}
+
+Program& AppFixture::program()
+{
+    if (!program_)
+        throw std::logic_error("the program is not running");
+    return *program_;
 }
 
 QtHost& AppFixture::host()

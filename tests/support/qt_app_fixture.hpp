@@ -7,7 +7,8 @@
 // By default the release page fetched at start names the program's own
 // version, so no message box appears; redirect_release_page() fetches another
 // address instead (a loopback server), and message boxes are answered with
-// answer_message_boxes() (No unless told). exit_program() ends the started
+// answer_message_boxes() (No unless told); a box that only tells something is
+// closed with its OK button. exit_program() ends the started
 // program without ending the test: exit_code() tells it happened.
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ public:
 
     MainWindow& window();
     QtHost& host();
+    Program& program();
     // The widget of a control or tab page; fails the test when unknown.
     QWidget* widget(std::string_view name);
     template <typename W>
