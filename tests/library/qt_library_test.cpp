@@ -239,8 +239,8 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     press_ctrl_k();
     ASSERT_TRUE(library_window().isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&library_window()));
-    EXPECT_EQ(QApplication::focusWidget(), search())
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    // The window manager hands the focus over a moment after the window shows.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == search(); }));
 
     QTest::keyClicks(search(), "jf");
     process_events();
