@@ -46,9 +46,11 @@ inline constexpr std::string_view kPackDefaultName = "话术包.ini";
 
 // Questions and messages (GBK through the host's message box).
 inline constexpr std::string_view kDeleteGroupQuestion = "删除这个分组和其中的全部话术吗？";
-inline constexpr std::string_view kNotSavedMessage = "话术库文件无法写入（或无法读取），这次修改没有保存。";
+inline constexpr std::string_view kNotSavedMessage =
+    "话术库文件无法写入（或无法读取），这次修改没有保存。";
 inline constexpr std::string_view kExportFailedMessage = "无法写入这个文件，话术没有导出。";
-inline constexpr std::string_view kImportNothingMessage = "这个话术包中的话术，话术库里都已经有了。";
+inline constexpr std::string_view kImportNothingMessage =
+    "这个话术包中的话术，话术库里都已经有了。";
 // "将新增 N 条话术（M 个新分组），替换 K 条话术。要导入吗？"
 inline constexpr std::string_view kImportPlanAdds = "将新增 ";
 inline constexpr std::string_view kImportPlanNewGroups = " 条话术（新分组 ";
@@ -62,4 +64,4 @@ inline constexpr std::string_view kImportEditedAfter = " 条是你修改过的�
 inline constexpr std::string_view kLibrarySettingsSection = "话术库";
 inline constexpr std::string_view kCloseAfterUseKey = "使用后关闭";
 
-}  // namespace library
+} // namespace library
