@@ -7,10 +7,17 @@
 #include <optional>
 #include <vector>
 
+#include "host/file_access.hpp"
 #include "host/file_store.hpp"
 #include "library/library_texts.hpp"
+#include "settings/settings.hpp"
 
 namespace library {
+
+Text library_folder(HostServices& host)
+{
+    return folder_of(SettingsPath(host));
+}
 
 Text library_path(const Text& folder)
 {
@@ -60,6 +67,8 @@ bool save_library(const Text& folder, const ReplyLibrary& library)
     std::vector<std::size_t> every_group(library.groups().size());
     std::iota(every_group.begin(), every_group.end(), std::size_t{0});
     const std::string text = stored_file_text(library, every_group, StoredContent::Library);
+    // The user's folder of an installed copy is made by the first save.
+    make_folders(folder);
     // Through a read of the file, so that a file that cannot be read is never
     // saved over.
     return update_stored_file(library_path(folder),

@@ -2,11 +2,15 @@
 // The library file 话术.ini, in the folder of the settings file: read whole,
 // and written whole in one atomic step, so that a program killed while saving
 // leaves the old file or the new one.
+#include "host/host_services.hpp"
 #include "host/text.hpp"
 #include "library/library_file.hpp"
 #include "library/reply_library.hpp"
 
 namespace library {
+
+// The folder the library file lives in: the settings file's folder.
+Text library_folder(HostServices& host);
 
 // The folder (file-system bytes, no separator at its end) and "/话术.ini".
 Text library_path(const Text& folder);

@@ -18,7 +18,7 @@ void use_reply(HostServices& host, const Reply& reply, std::chrono::year_month_d
 
 void press_reply_button(HostServices& host, ControlName button)
 {
-    const LoadedLibrary loaded = load_library(host.program_directory());
+    const LoadedLibrary loaded = load_library(library_folder(host));
     if (const Reply* reply = loaded.library.find_builtin(button))
         use_reply(host, *reply, local_today());
 }

@@ -21,3 +21,8 @@ Text from_desktop_text(const QString& text)
     lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return from_desktop(lines.toStdString());
 }
+
+QString ui_text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}

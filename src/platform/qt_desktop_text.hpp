@@ -3,6 +3,7 @@
 // (QString, LF): every widget caption, edit box content and clipboard text
 // passes through here.
 #include <QString>
+#include <string_view>
 
 #include "host/text.hpp"
 
@@ -11,3 +12,6 @@ QString to_desktop_text(const Text& text);
 
 // LF becomes CR LF (an existing CR LF stays one break; a lone CR becomes CR LF).
 Text from_desktop_text(const QString& text);
+
+// A UTF-8 text of the program's own (a caption of a dialog it makes).
+QString ui_text(std::string_view utf8);

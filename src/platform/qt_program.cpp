@@ -8,6 +8,7 @@
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_reply_library.hpp"
 #include "window/control_table.hpp"
 
 Program::Program(Text program_directory, HostFactory make_host)
@@ -27,6 +28,7 @@ void Program::start()
     QObject::connect(window_.get(), &MainWindow::control_activated,
                      [this](const std::string& name) { activate(name); });
     QObject::connect(window_.get(), &MainWindow::closing, [this] { OnWindowDestroying(*host_); });
+    reply_library_ = new ReplyLibraryUi(*window_, *host_);
     OnWindowCreated(*host_);
     window_->show_centred();
 }

@@ -10,6 +10,7 @@
 #include "window/handler_registry.hpp"
 
 class MainWindow;
+class ReplyLibraryUi;
 
 class Program {
 public:
@@ -27,6 +28,7 @@ public:
 
     MainWindow& window() { return *window_; }
     QtHost& host() { return *host_; }
+    ReplyLibraryUi& reply_library() { return *reply_library_; }
     const HandlerRegistry& handlers() const { return handlers_; }
 
 private:
@@ -39,6 +41,7 @@ private:
     HandlerRegistry handlers_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtHost> host_;  // refers to the window, so it goes first
+    ReplyLibraryUi* reply_library_ = nullptr;  // owned by the window
 };
 
 // What must be settled before the QApplication is made: the web engine's

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,10 @@
 #include "host/charset.hpp"
 #include "library/library_contents.hpp"
 #include "library/library_store.hpp"
+#include "support/offline_host.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
+#include "window/control_names.hpp"
 
 using namespace library;
 using library_test::summary;
@@ -154,4 +158,22 @@ TEST(LibraryFileKill, SaverKilledAtRandomMomentsLeavesTheOldOrTheNewLibrary)
         ++entries;
     // At most the temporary file of the last saver killed; each save clears older ones.
     EXPECT_LE(entries, 2u);
+}
+
+TEST(LibraryFolder, IsTheSettingsFilesFolderAlsoForAnInstalledCopy)
+{
+    TempDir program;
+    TempDir config;
+    ScopedEnv config_env("XDG_CONFIG_HOME", config.path());
+    OfflineHost host(program.path());
+    EXPECT_EQ(library::library_folder(host), program.path()) << "a portable copy";
+
+    chmod(program.path().c_str(), 0555);  // an installed copy
+    const Text folder = library::library_folder(host);
+    EXPECT_EQ(folder, config.path() + "/example.talvano.toolbox");
+    library::ReplyLibrary edited;
+    edited.set_text(edited.find_builtin(control::按钮9)->id, gbk("我的话"));
+    EXPECT_TRUE(library::save_library(folder, edited)) << "the user's folder is made";
+    EXPECT_EQ(library::load_library(folder).library.find_builtin(control::按钮9)->text, gbk("我的话"));
+    chmod(program.path().c_str(), 0755);
 }

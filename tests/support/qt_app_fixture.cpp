@@ -239,6 +239,13 @@ MainWindow& AppFixture::window()
     return program_->window();
 }
 
+Program& AppFixture::program()
+{
+    if (!program_)
+        throw std::logic_error("the program is not running");
+    return *program_;
+}
+
 QtHost& AppFixture::host()
 {
     if (!program_)

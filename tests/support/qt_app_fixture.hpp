@@ -75,6 +75,7 @@ public:
 
     MainWindow& window();
     QtHost& host();
+    Program& program();
     // The widget of a control or tab page; fails the test when unknown.
     QWidget* widget(std::string_view name);
     template <typename W>

@@ -1,0 +1,434 @@
+#include "platform/qt_library_window.hpp"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "host/charset.hpp"
+#include "library/library_store.hpp"
+#include "library/library_window_texts.hpp"
+#include "library/placeholders.hpp"
+#include "library/reply_packs.hpp"
+#include "library/reply_search.hpp"
+#include "library/use_reply.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_reply_editor.hpp"
+#include "settings/settings.hpp"
+
+using library::ReplyId;
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+constexpr int kGroupRole = Qt::UserRole;
+constexpr int kAllGroupsRow = 0;
+constexpr int kPreviewLength = 60;
+
+QString preview(const library::Reply &reply)
+{
+    QString text = to_desktop_text(reply.text).simplified();
+    if (text.size() > kPreviewLength)
+        text = text.left(kPreviewLength) + QStringLiteral("…");
+    return to_desktop_text(reply.title) + QStringLiteral("　—　") + text;
+}
+
+QString default_file_choice(QWidget *parent, bool saving)
+{
+    const QString filter = ui_text(library::kPackFilter);
+    return saving
+               ? QFileDialog::getSaveFileName(parent, ui_text(library::kExportButton),
+                                              ui_text(library::kPackDefaultName), filter)
+               : QFileDialog::getOpenFileName(parent, ui_text(library::kImportButton), {}, filter);
+}
+
+Text close_after_use_setting(HostServices &host)
+{
+    return host.ini_read(SettingsPath(host), gbk(library::kLibrarySettingsSection),
+                         gbk(library::kCloseAfterUseKey));
+}
+
+} // namespace
+
+LibraryWindow::LibraryWindow(QWidget *parent, HostServices &host)
+    : QDialog(parent), host_(host), choose_file_(default_file_choice)
+{
+    setObjectName("LibraryWindow");
+    setWindowTitle(ui_text(library::kLibraryCaption));
+    build();
+}
+
+LibraryWindow::~LibraryWindow() = default;
+
+void LibraryWindow::build()
+{
+    // The search field first: it has the focus when the window opens.
+    search_ = new QLineEdit;
+    search_->setObjectName("search");
+    search_->setPlaceholderText(ui_text(library::kSearchHint));
+    search_->installEventFilter(this);
+    groups_ = new QListWidget;
+    groups_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    groups_->setMaximumWidth(160);
+    replies_ = new QListWidget;
+    replies_->setObjectName("replies");
+    close_after_use_ = new QCheckBox(ui_text(library::kCloseAfterUse));
+
+    connect(groups_, &QListWidget::itemSelectionChanged, this, [this] { fill_replies(); });
+    connect(search_, &QLineEdit::textChanged, this, [this] { fill_replies(); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { use_current(); });
+    connect(replies_, &QListWidget::itemActivated, this, [this] { use_current(); });
+    connect(close_after_use_, &QCheckBox::toggled, this, [this](bool on) {
+        host_.ini_write(SettingsPath(host_), gbk(library::kLibrarySettingsSection),
+                        gbk(library::kCloseAfterUseKey), on ? "1" : "0");
+    });
+
+    struct Action {
+        std::string_view caption;
+        void (LibraryWindow::*run)();
+    };
+    const Action reply_actions[] = {
+        {library::kUseButton, &LibraryWindow::use_current},
+        {library::kAddButton, &LibraryWindow::add_reply},
+        {library::kEditButton, &LibraryWindow::edit_current},
+        {library::kDeleteButton, &LibraryWindow::delete_current},
+        {library::kMoveButton, &LibraryWindow::move_current_to_group},
+        {library::kShowHiddenButton, &LibraryWindow::show_hidden},
+        {library::kAddGroupButton, &LibraryWindow::add_group},
+        {library::kRenameGroupButton, &LibraryWindow::rename_group},
+        {library::kDeleteGroupButton, &LibraryWindow::delete_group},
+        {library::kExportButton, &LibraryWindow::export_pack},
+        {library::kImportButton, &LibraryWindow::import_pack},
+    };
+    auto *actions = new QVBoxLayout;
+    auto add_button = [&](std::string_view caption, const std::function<void()> &run) {
+        auto *button = new QPushButton(ui_text(caption));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, run);
+        actions->addWidget(button);
+    };
+    for (const Action &action : reply_actions)
+        add_button(action.caption, [this, run = action.run] { (this->*run)(); });
+    add_button(library::kUpButton, [this] { move_current_by(-1); });
+    add_button(library::kDownButton, [this] { move_current_by(1); });
+    actions->addStretch();
+
+    auto *list = new QVBoxLayout;
+    list->addWidget(search_);
+    list->addWidget(replies_);
+    list->addWidget(close_after_use_);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(groups_);
+    layout->addLayout(list, 1);
+    layout->addLayout(actions);
+    resize(760, 460);
+}
+
+void LibraryWindow::open_library()
+{
+    {
+        const QSignalBlocker block(close_after_use_);
+        close_after_use_->setChecked(close_after_use_setting(host_) == "1");
+    }
+    search_->clear();
+    reload();
+    show();
+    raise();
+    activateWindow();
+    search_->setFocus();
+}
+
+void LibraryWindow::reload()
+{
+    library_ = library::load_library(library::library_folder(host_)).library;
+    fill_groups();
+}
+
+void LibraryWindow::fill_groups()
+{
+    std::vector<int> chosen_rows; // kept across the refill
+    for (const QListWidgetItem *item : groups_->selectedItems())
+        chosen_rows.push_back(groups_->row(item));
+    const QSignalBlocker block(groups_);
+    groups_->clear();
+    groups_->addItem(ui_text(library::kAllGroups));
+    for (std::size_t g = 0; g < library_.groups().size(); ++g) {
+        auto *item = new QListWidgetItem(to_desktop_text(library_.groups()[g].name), groups_);
+        item->setData(kGroupRole, static_cast<qulonglong>(g));
+    }
+    for (int row : chosen_rows)
+        if (row < groups_->count())
+            groups_->item(row)->setSelected(true);
+    if (groups_->selectedItems().isEmpty())
+        groups_->item(kAllGroupsRow)->setSelected(true);
+    fill_replies();
+}
+
+std::vector<std::size_t> LibraryWindow::chosen_groups() const
+{
+    std::vector<std::size_t> chosen;
+    for (int row = 1; row < groups_->count(); ++row)
+        if (groups_->item(row)->isSelected())
+            chosen.push_back(groups_->item(row)->data(kGroupRole).toULongLong());
+    if (chosen.empty() || groups_->item(kAllGroupsRow)->isSelected()) {
+        chosen.resize(library_.groups().size());
+        std::iota(chosen.begin(), chosen.end(), std::size_t{0});
+    }
+    return chosen;
+}
+
+void LibraryWindow::fill_replies()
+{
+    const std::optional<ReplyId> current = current_reply();
+    const std::vector<std::size_t> groups = chosen_groups();
+    replies_->clear();
+    for (ReplyId id : library::filter_replies(library_, from_desktop_text(search_->text()))) {
+        const auto place = library_.place_of(id);
+        if (!place || !std::binary_search(groups.begin(), groups.end(), place->group))
+            continue;
+        auto *item = new QListWidgetItem(preview(*library_.find(id)), replies_);
+        item->setData(kIdRole, static_cast<qulonglong>(id));
+        item->setToolTip(to_desktop_text(library_.find(id)->text));
+        if (current == id)
+            replies_->setCurrentItem(item);
+    }
+    // With a new search the best match is the one Enter uses.
+    if (!replies_->currentItem() && replies_->count() > 0)
+        replies_->setCurrentRow(0);
+}
+
+std::optional<ReplyId> LibraryWindow::current_reply() const
+{
+    const QListWidgetItem *item = replies_->currentItem();
+    if (!item)
+        return std::nullopt;
+    return static_cast<ReplyId>(item->data(kIdRole).toULongLong());
+}
+
+void LibraryWindow::changed(std::optional<ReplyId> keep_current)
+{
+    if (!library::save_library(library::library_folder(host_), library_))
+        tell(library::kNotSavedMessage);
+    fill_groups();
+    for (int row = 0; keep_current && row < replies_->count(); ++row)
+        if (replies_->item(row)->data(kIdRole).toULongLong() == *keep_current)
+            replies_->setCurrentRow(row);
+}
+
+bool LibraryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Up and Down in the search field walk the list it filters.
+    if (watched == search_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && replies_->count() > 0) {
+            const int row = std::clamp(replies_->currentRow() + (key == Qt::Key_Down ? 1 : -1), 0,
+                                       replies_->count() - 1);
+            replies_->setCurrentRow(row);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LibraryWindow::use_current()
+{
+    const std::optional<ReplyId> id = current_reply();
+    if (!id)
+        return;
+    library::use_reply(host_, *library_.find(*id), library::local_today());
+    library_.mark_used(*id);
+    library::save_library(library::library_folder(host_), library_);
+    if (close_after_use_->isChecked())
+        hide();
+}
+
+void LibraryWindow::add_reply()
+{
+    const std::vector<std::size_t> groups = chosen_groups();
+    ReplyEditor editor(this, {}, true);
+    if (editor.exec() != ReplyEditor::Saved)
+        return;
+    const auto id = library_.add_reply(groups.front(), editor.title(), editor.text());
+    search_->clear();
+    changed(id);
+}
+
+void LibraryWindow::edit_current()
+{
+    const std::optional<ReplyId> id = current_reply();
+    if (!id)
+        return;
+    const library::Reply &reply = *library_.find(*id);
+    ReplyEditor editor(this,
+                       {reply.title, reply.text, reply.copied, reply.action, reply.builtin()});
+    switch (editor.exec()) {
+    case ReplyEditor::Saved:
+        library_.set_title(*id, editor.title());
+        library_.set_text(*id, editor.text());
+        library_.set_copied(*id, editor.copied());
+        break;
+    case ReplyEditor::Restored: library_.restore_default(*id); break;
+    default: return;
+    }
+    changed(id);
+}
+
+void LibraryWindow::delete_current()
+{
+    const std::optional<ReplyId> id = current_reply();
+    if (!id)
+        return;
+    // A built-in reply is only hidden: 找回隐藏的内置话术 brings it back.
+    if (library_.find(*id)->builtin())
+        library_.set_hidden(*id, true);
+    else
+        library_.remove_reply(*id);
+    changed();
+}
+
+void LibraryWindow::move_current_by(int step)
+{
+    const std::optional<ReplyId> id = current_reply();
+    const auto place = id ? library_.place_of(*id) : std::nullopt;
+    if (!place || (step < 0 && place->index == 0))
+        return;
+    library_.move_reply(*id, place->group, place->index + step);
+    changed(id);
+}
+
+void LibraryWindow::move_current_to_group()
+{
+    const std::optional<ReplyId> id = current_reply();
+    if (!id || library_.find(*id)->builtin())
+        return;
+    QStringList names;
+    for (const library::ReplyGroup &group : library_.groups())
+        names << to_desktop_text(group.name);
+    bool ok = false;
+    const QString name = QInputDialog::getItem(
+        this, ui_text(library::kMoveButton), ui_text(library::kMoveToPrompt), names, 0, false, &ok);
+    const auto group = ok ? library_.find_group(from_desktop_text(name)) : std::nullopt;
+    if (!group)
+        return;
+    library_.move_reply(*id, *group, library_.groups()[*group].replies.size());
+    changed(id);
+}
+
+void LibraryWindow::show_hidden()
+{
+    for (std::size_t g : chosen_groups())
+        for (const library::Reply &reply : library_.groups()[g].replies)
+            if (reply.hidden)
+                library_.set_hidden(reply.id, false);
+    changed();
+}
+
+std::optional<Text> LibraryWindow::ask_group_name(const QString &start,
+                                                  std::optional<std::size_t> renamed)
+{
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(this, ui_text(library::kLibraryCaption),
+                              ui_text(library::kGroupNamePrompt), QLineEdit::Normal, start, &ok);
+    if (!ok)
+        return std::nullopt;
+    const Text name = from_desktop_text(typed);
+    const library::GroupNameProblem problem = library_.check_group_name(name, renamed);
+    if (problem != library::GroupNameProblem::None) {
+        tell_seller(this, to_desktop_text(library::group_name_message(problem)));
+        return std::nullopt;
+    }
+    return name;
+}
+
+void LibraryWindow::add_group()
+{
+    if (const auto name = ask_group_name({}, std::nullopt)) {
+        library_.add_group(*name);
+        changed();
+    }
+}
+
+void LibraryWindow::rename_group()
+{
+    const std::vector<std::size_t> groups = chosen_groups();
+    if (groups.size() != 1 || library_.groups()[groups.front()].builtin())
+        return;
+    const QString now = to_desktop_text(library_.groups()[groups.front()].name);
+    if (const auto name = ask_group_name(now, groups.front())) {
+        library_.rename_group(groups.front(), *name);
+        changed();
+    }
+}
+
+void LibraryWindow::delete_group()
+{
+    const std::vector<std::size_t> groups = chosen_groups();
+    if (groups.size() != 1 || library_.groups()[groups.front()].builtin())
+        return;
+    if (host_.message_box(gbk(library::kDeleteGroupQuestion), kButtonsYesNo,
+                          gbk(library::kLibraryCaption)) != kAnswerYes)
+        return;
+    library_.remove_group(groups.front());
+    groups_->clearSelection();
+    changed();
+}
+
+void LibraryWindow::export_pack()
+{
+    const QString path = choose_file_(this, true);
+    if (path.isEmpty())
+        return;
+    const std::vector<std::size_t> groups = chosen_groups();
+    if (!library::export_pack(from_desktop(path.toStdString()), library_, groups))
+        tell(library::kExportFailedMessage);
+}
+
+void LibraryWindow::import_pack()
+{
+    const QString path = choose_file_(this, false);
+    if (path.isEmpty())
+        return;
+    const library::PackReading reading = library::read_pack(from_desktop(path.toStdString()));
+    if (reading.problem != library::PackProblem::None) {
+        tell_seller(this, to_desktop_text(library::pack_problem_message(reading)));
+        return;
+    }
+    const library::ImportPlan plan = library::plan_import(library_, reading.contents);
+    if (plan.additions.empty() && plan.replacements.empty()) {
+        tell(library::kImportNothingMessage);
+        return;
+    }
+    const std::string question =
+        std::string(library::kImportPlanAdds) + std::to_string(plan.additions.size()) +
+        std::string(library::kImportPlanNewGroups) + std::to_string(plan.new_groups.size()) +
+        std::string(library::kImportPlanReplaces) + std::to_string(plan.replacements.size()) +
+        std::string(library::kImportPlanQuestion);
+    if (host_.message_box(gbk(question), kButtonsYesNo, gbk(library::kLibraryCaption)) !=
+        kAnswerYes)
+        return;
+    bool replace_edited = false;
+    if (plan.replaces_edited()) {
+        const auto edited = std::count_if(plan.replacements.begin(), plan.replacements.end(),
+                                          [](const auto &r) { return r.seller_edited; });
+        const std::string ask = std::string(library::kImportEditedBefore) + std::to_string(edited) +
+                                std::string(library::kImportEditedAfter);
+        replace_edited =
+            host_.message_box(gbk(ask), kButtonsYesNo, gbk(library::kLibraryCaption)) == kAnswerYes;
+    }
+    library::apply_import(library_, plan, replace_edited);
+    changed();
+}
+
+void LibraryWindow::tell(std::string_view utf8)
+{
+    tell_seller(this, ui_text(utf8));
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The reply library window: the groups on the left, the replies of the chosen
+// groups on the right under a search field that finds them by typing, and
+// the buttons that add, edit, hide or delete, reorder and move replies, make
+// groups, and export and import reply packs. Enter or a double-click uses the
+// reply as its button does. Every change is saved to the library file at once.
+#include <QDialog>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "host/host_services.hpp"
+#include "library/reply_library.hpp"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+
+class LibraryWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Asks for the file of a pack to write (saving) or to read; empty when
+    // the seller changed her mind. Tests answer in place of the file dialog.
+    using FileChooser = std::function<QString(QWidget *parent, bool saving)>;
+
+    LibraryWindow(QWidget *parent, HostServices &host);
+    ~LibraryWindow() override;
+
+    // Reads the library file afresh and shows the window with the search
+    // field empty and in focus.
+    void open_library();
+    // Reads the library file afresh, after a change made elsewhere.
+    void reload();
+    void set_file_chooser(FileChooser choose) { choose_file_ = std::move(choose); }
+    const library::ReplyLibrary &library() const { return library_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void fill_groups();
+    void fill_replies();
+    // The groups chosen on the left; every group when none or 全部话术 is.
+    std::vector<std::size_t> chosen_groups() const;
+    std::optional<library::ReplyId> current_reply() const;
+    // Saves the library and lists it again; tells the seller when it could
+    // not be saved.
+    void changed(std::optional<library::ReplyId> keep_current = std::nullopt);
+
+    void use_current();
+    void add_reply();
+    void edit_current();
+    void delete_current();
+    void move_current_by(int step);
+    void move_current_to_group();
+    void show_hidden();
+    void add_group();
+    void rename_group();
+    void delete_group();
+    void export_pack();
+    void import_pack();
+    void tell(std::string_view utf8);
+    std::optional<Text> ask_group_name(const QString &start, std::optional<std::size_t> renamed);
+
+    HostServices &host_;
+    FileChooser choose_file_;
+    library::ReplyLibrary library_;
+    QListWidget *groups_ = nullptr;
+    QLineEdit *search_ = nullptr;
+    QListWidget *replies_ = nullptr;
+    QCheckBox *close_after_use_ = nullptr;
+};

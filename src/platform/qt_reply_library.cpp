@@ -1,0 +1,98 @@
+#include "platform/qt_reply_library.hpp"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+
+#include "host/charset.hpp"
+#include "library/library_store.hpp"
+#include "library/library_window_texts.hpp"
+#include "library/reply_search.hpp"
+#include "library/use_reply.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_main_window.hpp"
+#include "platform/qt_reply_editor.hpp"
+#include "replies/reply_texts.hpp"
+#include "window/control_names.hpp"
+
+ReplyLibraryUi::ReplyLibraryUi(MainWindow &window, HostServices &host)
+    : QObject(&window), window_(window), host_(host)
+{
+    for (std::span<const ReplyEntry> set : reply_sets())
+        for (const ReplyEntry &entry : set)
+            if (QWidget *button = window.control(entry.control)) {
+                buttons_.emplace(button, entry.control);
+                button->installEventFilter(this);
+            }
+    if (QWidget *page = window.control(control::销售话术)) {
+        page_ = page;
+        page->installEventFilter(this);
+    }
+    auto *shortcut = new QShortcut(QKeySequence(ui_text(library::kOpenLibraryKey)), &window);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { open_library(); });
+    // The first search builds the pinyin transliterator, which takes a
+    // moment: done once the window is up, not when the seller first types.
+    QTimer::singleShot(0, this, [] { library::make_search_key({}, gbk("减")); });
+}
+
+bool ReplyLibraryUi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ContextMenu)
+        return QObject::eventFilter(watched, event);
+    const QPoint at = static_cast<QContextMenuEvent *>(event)->globalPos();
+    QMenu menu(&window_);
+    const auto button = buttons_.find(watched);
+    if (button != buttons_.end()) {
+        const QAction *edit = menu.addAction(ui_text(library::kEditReplyAction));
+        if (menu.exec(at) == edit)
+            edit_button_reply(button->second);
+        return true;
+    }
+    if (watched == page_) {
+        const QAction *open = menu.addAction(ui_text(library::kOpenLibraryAction));
+        if (menu.exec(at) == open)
+            open_library();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+LibraryWindow &ReplyLibraryUi::library_window()
+{
+    if (!library_window_)
+        library_window_ = new LibraryWindow(&window_, host_);
+    return *library_window_;
+}
+
+void ReplyLibraryUi::open_library()
+{
+    library_window().open_library();
+}
+
+void ReplyLibraryUi::edit_button_reply(ControlName button)
+{
+    const Text folder = library::library_folder(host_);
+    library::LoadedLibrary loaded = library::load_library(folder);
+    const library::Reply *reply = loaded.library.find_builtin(button);
+    if (!reply)
+        return;
+    const library::ReplyId id = reply->id;
+    ReplyEditor editor(&window_, {reply->title, reply->text, reply->copied, reply->action, true});
+    switch (editor.exec()) {
+    case ReplyEditor::Saved:
+        loaded.library.set_text(id, editor.text());
+        loaded.library.set_copied(id, editor.copied());
+        break;
+    case ReplyEditor::Restored: loaded.library.restore_default(id); break;
+    default: return;
+    }
+    if (!library::save_library(folder, loaded.library)) {
+        tell_seller(&window_, ui_text(library::kNotSavedMessage));
+        return;
+    }
+    if (library_window_ && library_window_->isVisible())
+        library_window_->reload();
+    library::press_reply_button(host_, button);
+}

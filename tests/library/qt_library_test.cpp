@@ -1,0 +1,405 @@
+// The reply library on the real window and X clipboard: the edit dialog of a
+// reply button, the library window opened with Ctrl+K, finding and using a
+// reply by typing, own replies with placeholders, and reply packs. The menus
+// and dialogs run their own event loops, so each test queues what the seller
+// does in them before the step that opens them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "host/charset.hpp"
+#include "library/library_contents.hpp"
+#include "library/library_store.hpp"
+#include "library/library_texts.hpp"
+#include "library/library_window_texts.hpp"
+#include "library/reply_packs.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_library_window.hpp"
+#include "platform/qt_program.hpp"
+#include "platform/qt_reply_editor.hpp"
+#include "platform/qt_reply_library.hpp"
+#include "replies/reply_texts.hpp"
+#include "support/qt_app_fixture.hpp"
+#include "window/control_names.hpp"
+
+namespace {
+
+using library_test::contents;
+using library_test::Detail;
+
+constexpr std::string_view kElsewhere = "另一个程序复制的内容";
+
+const ReplyEntry &entry_of(std::string_view control)
+{
+    for (std::span<const ReplyEntry> set : reply_sets())
+        for (const ReplyEntry &e : set)
+            if (e.control == control)
+                return e;
+    throw std::logic_error("no reply button");
+}
+
+// A text as typed into a dialog (UTF-8, LF) the way the program keeps it.
+Text typed(const std::string &utf8)
+{
+    return from_desktop_text(QString::fromStdString(utf8));
+}
+
+std::string file_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class Library : public AppFixture {
+protected:
+    Library()
+    {
+        QObject::connect(&seller_, &QTimer::timeout, [this] { next_step(); });
+        seller_.start(20);
+    }
+
+    // What the seller does once the next menu or dialog is open: a step
+    // returns false until its menu or dialog is there.
+    void then(std::function<bool()> step) { steps_.push_back(std::move(step)); }
+
+    // In the open menu, the item with this caption.
+    void then_choose(std::string_view caption)
+    {
+        then([caption] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return false;
+            for (QAction *action : menu->actions())
+                if (action->text() == ui_text(caption))
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return true;
+        });
+    }
+
+    // In the open reply editor: the texts typed (those given), then a button.
+    void then_edit(const std::optional<std::string> &text, const std::optional<std::string> &copied,
+                   const char *button, const std::optional<std::string> &title = std::nullopt)
+    {
+        then([=] {
+            auto *editor = qobject_cast<ReplyEditor *>(QApplication::activeModalWidget());
+            if (!editor)
+                return false;
+            if (title)
+                editor->findChild<QLineEdit *>("title")->setText(QString::fromStdString(*title));
+            if (text)
+                editor->findChild<QPlainTextEdit *>("text")->setPlainText(
+                    QString::fromStdString(*text));
+            if (copied)
+                editor->findChild<QPlainTextEdit *>("copied")->setPlainText(
+                    QString::fromStdString(*copied));
+            editor->findChild<QPushButton *>(button)->click();
+            return true;
+        });
+    }
+
+    // A right-click on the control, as the mouse gives it.
+    void right_click(std::string_view name)
+    {
+        window().select_page_of(name);
+        process_events();
+        QWidget *target = widget(name);
+        const QPoint at = target->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QCoreApplication::sendEvent(target, &event);
+        process_events();
+        EXPECT_TRUE(steps_.empty()) << "a step of the seller was not taken";
+    }
+
+    void press_ctrl_k()
+    {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
+        QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
+        process_events();
+    }
+
+    LibraryWindow &library_window() { return program().reply_library().library_window(); }
+    QLineEdit *search() { return library_window().findChild<QLineEdit *>("search"); }
+    QListWidget *listed() { return library_window().findChild<QListWidget *>("replies"); }
+
+    // The library window's button with this caption, clicked.
+    void click_library_button(std::string_view caption)
+    {
+        for (QPushButton *button : library_window().findChildren<QPushButton *>())
+            if (button->text() == ui_text(caption)) {
+                button->click();
+                process_events();
+                EXPECT_TRUE(steps_.empty()) << "a step of the seller was not taken";
+                return;
+            }
+        ADD_FAILURE() << "no button " << caption;
+    }
+
+    void open_library()
+    {
+        program().reply_library().open_library();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&library_window()));
+    }
+
+    const library::Reply &current_reply()
+    {
+        const auto id = static_cast<library::ReplyId>(
+            listed()->currentItem()->data(Qt::UserRole).toULongLong());
+        return *library_window().library().find(id);
+    }
+
+    std::string library_file() const { return file_bytes(library::library_path(folder().path())); }
+
+private:
+    void next_step()
+    {
+        if (!steps_.empty() && steps_.front()())
+            steps_.pop_front();
+    }
+
+    std::deque<std::function<bool()>> steps_;
+    QTimer seller_;
+};
+
+struct EditCase {
+    const char *name;
+    ControlName button;
+    std::string text;
+    std::string copied; // the two-text button only
+};
+
+class EditedReply : public Library, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditedReply, IsShownAndCopiedByItsButtonAfterARestartAndRestoringGivesTheBuiltinBytes)
+{
+    const EditCase &c = GetParam();
+    const ReplyEntry &builtin = entry_of(c.button);
+    const bool two_texts = builtin.action == TextAction::NoticeThenCopy;
+    const std::string expected_copy = two_texts ? c.copied : c.text;
+    start();
+
+    set_x_clipboard(kElsewhere);
+    then_choose(library::kEditReplyAction);
+    then_edit(c.text, two_texts ? std::optional(c.copied) : std::nullopt, "save");
+    right_click(c.button);
+    // Saved, then shown and copied as a press shows it.
+    EXPECT_EQ(content(control::编辑框0), typed(c.text));
+    EXPECT_TRUE(wait_for_x_clipboard(typed(expected_copy)));
+    EXPECT_NE(library_file(), "");
+
+    restart();
+    set_x_clipboard(kElsewhere);
+    click(c.button);
+    EXPECT_EQ(content(control::编辑框0), typed(c.text));
+    EXPECT_TRUE(wait_for_x_clipboard(typed(expected_copy)));
+
+    then_choose(library::kEditReplyAction);
+    then_edit(std::nullopt, std::nullopt, "restore");
+    right_click(c.button);
+    set_x_clipboard(kElsewhere);
+    click(c.button);
+    EXPECT_EQ(content(control::编辑框0), gbk(builtin.text));
+    EXPECT_TRUE(wait_for_x_clipboard(gbk(two_texts ? builtin.copied : builtin.text)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, EditedReply,
+                         ::testing::Values(EditCase{"one_text", control::按钮10,
+                                                    "亲，痘痘长了多久啦？\n几天还是几个月？", ""},
+                                           EditCase{"two_texts", control::按钮4,
+                                                    "成分：天然植物\n放心使用", "天然植物"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Library, CancelledEditChangesNothing)
+{
+    start();
+    then_choose(library::kEditReplyAction);
+    then_edit("不要的文字", std::nullopt, "cancel");
+    right_click(control::按钮10);
+    EXPECT_FALSE(std::filesystem::exists(library::library_path(folder().path())));
+    click(control::按钮10);
+    EXPECT_TRUE(wait_for_x_clipboard(gbk(entry_of(control::按钮10).text)));
+}
+
+TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
+{
+    start();
+    press_ctrl_k();
+    ASSERT_TRUE(library_window().isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&library_window()));
+    // The window manager hands the focus over a moment after the window shows.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == search(); }));
+
+    QTest::keyClicks(search(), "jf");
+    process_events();
+    bool slimming_found = false;
+    for (int row = 0; row < listed()->count(); ++row) {
+        listed()->setCurrentRow(row);
+        const library::Reply &r = current_reply();
+        slimming_found |= to_desktop(r.title + r.text).find("减肥") != std::string::npos;
+    }
+    EXPECT_TRUE(slimming_found);
+
+    // The initials of 保持电话畅通: the phone-call reply first.
+    search()->clear();
+    QTest::keyClicks(search(), "BCDHCT");
+    process_events();
+    ASSERT_GT(listed()->count(), 0);
+    const library::Reply used = current_reply();
+    ASSERT_EQ(used.control, control::按钮3电话);
+
+    set_x_clipboard(kElsewhere);
+    QTest::keyClick(search(), Qt::Key_Return);
+    process_events();
+    EXPECT_EQ(content(control::编辑框0), used.text);
+    EXPECT_TRUE(wait_for_x_clipboard(used.text));
+    // It stays open unless the seller chose otherwise; used first from now on.
+    EXPECT_TRUE(library_window().isVisible());
+    search()->clear();
+    process_events();
+    EXPECT_EQ(listed()->item(0)->data(Qt::UserRole).toULongLong(), used.id);
+
+    library_window().findChild<QCheckBox *>()->setChecked(true);
+    QTest::keyClick(search(), Qt::Key_Return);
+    process_events();
+    EXPECT_FALSE(library_window().isVisible());
+    restart();
+    open_library();
+    EXPECT_TRUE(library_window().findChild<QCheckBox *>()->isChecked());
+}
+
+TEST_F(Library, RightClickOnTheSalesPageOpensIt)
+{
+    start();
+    then_choose(library::kOpenLibraryAction);
+    right_click(control::销售话术);
+    EXPECT_TRUE(library_window().isVisible());
+}
+
+TEST_F(Library, OwnReplyIsFoundByItsInitialsAndCopiedWithThePlaceholdersFilled)
+{
+    start();
+    set_content(control::优惠代码, "VIP888");
+    open_library();
+    then_edit("您的优惠码是{优惠代码}，{别的}照原样", std::nullopt, "save", "专属暗号");
+    click_library_button(library::kAddButton);
+
+    restart();
+    set_content(control::优惠代码, "VIP888");
+    open_library();
+    QTest::keyClicks(search(), "zsah");
+    process_events();
+    ASSERT_EQ(listed()->count(), 1);
+    set_x_clipboard(kElsewhere);
+    QTest::keyClick(search(), Qt::Key_Return);
+    EXPECT_TRUE(wait_for_x_clipboard(gbk("您的优惠码是VIP888，{别的}照原样")));
+}
+
+TEST_F(Library, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
+{
+    {
+        library::ReplyLibrary made;
+        made.set_text(made.find_builtin(control::按钮10)->id, gbk("改过的话术"));
+        const auto own = made.add_group(gbk("售后"));
+        made.add_reply(*own, gbk("退款"), gbk("已经给您退款了\r\n请查收"));
+        made.add_reply(0, gbk("问候"), gbk("亲，在的"));
+        ASSERT_TRUE(library::save_library(folder().path(), made));
+    }
+    const auto made = contents(library::load_library(folder().path()).library, Detail::Texts);
+    const std::string pack = folder().path() + "/pack.ini";
+    start();
+    open_library();
+    library_window().set_file_chooser([&](QWidget *, bool saving) {
+        EXPECT_TRUE(saving);
+        return QString::fromStdString(pack);
+    });
+    click_library_button(library::kExportButton);
+    ASSERT_TRUE(std::filesystem::exists(pack));
+
+    close();
+    std::filesystem::remove(library::library_path(folder().path()));
+    answer_message_boxes(kAnswerYes);
+    start();
+    open_library();
+    library_window().set_file_chooser([&](QWidget *, bool saving) {
+        EXPECT_FALSE(saving);
+        return QString::fromStdString(pack);
+    });
+    click_library_button(library::kImportButton);
+    EXPECT_EQ(contents(library::load_library(folder().path()).library, Detail::Texts), made);
+    EXPECT_EQ(contents(library_window().library(), Detail::Texts), made);
+}
+
+TEST_F(Library, ImportingOverAnEditedReplyAsksFirst)
+{
+    const std::string pack =
+        folder().write_file("pack.ini", gbk("[祛痘产品话术]\r\n按钮10=包里的文字\r\n"));
+    {
+        library::ReplyLibrary mine;
+        mine.set_text(mine.find_builtin(control::按钮10)->id, gbk("我改的文字"));
+        ASSERT_TRUE(library::save_library(folder().path(), mine));
+    }
+    answer_message_boxes(kAnswerYes);
+    start();
+    open_library();
+    library_window().set_file_chooser(
+        [&](QWidget *, bool) { return QString::fromStdString(pack); });
+    click_library_button(library::kImportButton);
+    ASSERT_EQ(message_boxes().size(), 2U);
+    EXPECT_EQ(message_boxes()[1].text, gbk("其中 1 条是你修改过的话术，也替换吗？"));
+    click(control::按钮10);
+    EXPECT_TRUE(wait_for_x_clipboard(gbk("包里的文字")));
+}
+
+struct BadPack {
+    const char *name;
+    std::string bytes;
+};
+
+class DamagedPack : public Library, public ::testing::WithParamInterface<BadPack> {};
+
+TEST_P(DamagedPack, SaysWhyAndLeavesTheLibraryAsItWas)
+{
+    const std::string pack = folder().write_file("pack.ini", GetParam().bytes);
+    {
+        library::ReplyLibrary mine;
+        mine.add_reply(0, gbk("问候"), gbk("亲，在的"));
+        ASSERT_TRUE(library::save_library(folder().path(), mine));
+    }
+    const std::string before = library_file();
+    answer_message_boxes(kAnswerYes);
+    start();
+    open_library();
+    library_window().set_file_chooser(
+        [&](QWidget *, bool) { return QString::fromStdString(pack); });
+    click_library_button(library::kImportButton);
+
+    ASSERT_EQ(message_boxes().size(), 1U);
+    EXPECT_EQ(message_boxes()[0].text, library::pack_problem_message(library::read_pack(pack)));
+    EXPECT_EQ(library_file(), before);
+    EXPECT_EQ(library_test::summary(library_window().library()),
+              "[瘦身减肥产品话术] 问候:亲，在的");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, DamagedPack,
+    ::testing::Values(BadPack{"empty", ""},
+                      BadPack{"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                      BadPack{"junk_line", gbk("[售后]\r\n标题1=a\r\n这一行坏了\r\n内容1=b\r\n")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
