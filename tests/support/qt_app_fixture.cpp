@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -122,6 +123,17 @@ void type_into(QWidget* target, const QString& text)
     }
 }
 
+// A button's text as the user reads it: "是(&Y)" reads "是", "&Yes" reads "Yes".
+std::string shown_button_text(const QAbstractButton* button)
+{
+    if (!button)
+        return {};
+    QString text = button->text();
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(QLatin1Char('&'));
+    return text.toStdString();
+}
+
 }  // namespace
 
 AppFixture::AppFixture() : answer_(kAnswerNo)
@@ -178,7 +190,9 @@ void AppFixture::answer_pending_box()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    boxes_.push_back({from_desktop_text(box->text()), from_desktop_text(box->windowTitle())});
+    boxes_.push_back({from_desktop_text(box->text()), from_desktop_text(box->windowTitle()),
+                      shown_button_text(box->button(QMessageBox::Yes)),
+                      shown_button_text(box->button(QMessageBox::No))});
     const auto button = answer_ == kAnswerYes ? QMessageBox::Yes : QMessageBox::No;
     if (QAbstractButton* choice = box->button(button))
         choice->click();

@@ -29,6 +29,8 @@ class QTimer;
 struct SeenMessageBox {
     Text text;     // GBK, CR LF
     Text caption;
+    std::string yes_button;  // the buttons' texts as shown, without their access keys (UTF-8)
+    std::string no_button;
 };
 
 class AppFixture : public ::testing::Test {

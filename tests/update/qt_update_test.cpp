@@ -70,6 +70,9 @@ TEST_P(UpdateAccepted, YesOpensTheReleasePageAndEndsBeforeTheWindowShows)
     ASSERT_EQ(message_boxes().size(), 1u);
     EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V2.0，是否下载最新版?"));
     EXPECT_EQ(message_boxes()[0].caption, gbk("程序已更新"));
+    // Qt's own button texts are Chinese too, whatever the user's locale.
+    EXPECT_EQ(message_boxes()[0].yes_button, "是");
+    EXPECT_EQ(message_boxes()[0].no_button, "否");
     EXPECT_EQ(wait_for_opened_urls(1), std::vector<std::string>{std::string(maker::kReleasePage)});
     EXPECT_EQ(open_calls(), std::vector<int>{1});
     // The boxes were never filled, so nothing may have been written back.
@@ -97,6 +100,9 @@ TEST_F(UpdateAtStart, NoLetsTheWindowComeUpWithTheSavedSettings)
     EXPECT_EQ(windows.shown, 1);
     ASSERT_EQ(message_boxes().size(), 1u);
     EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V2.0，是否下载最新版?"));
+    EXPECT_EQ(message_boxes()[0].caption, gbk("程序已更新"));
+    EXPECT_EQ(message_boxes()[0].yes_button, "是");
+    EXPECT_EQ(message_boxes()[0].no_button, "否");
     // The settings are read after the check.
     EXPECT_EQ(content(control::优惠代码), "AB12");
     EXPECT_EQ(content(control::邮箱), "me@shop.cn");
