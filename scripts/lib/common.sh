@@ -12,6 +12,8 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xdotool xclip x11-utils imagemagick zbar-tools
     fonts-wqy-microhei
+    qt6-translations-l10n
+    at-spi2-core python3-pyatspi dbus
 )
 
 install_packages() {

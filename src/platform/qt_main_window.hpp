@@ -44,6 +44,10 @@ protected:
 private:
     void build();
     void connect_events(QWidget* widget, const std::string& name);
+    void order_tab_chain();
+    void add_page_keys();
+    // Brings the page `step` tabs on to the front, round the row of tabs.
+    void turn_page(int step);
     void fit_outer_size(const QMargins& frame);
     void centre();
     void load_viewer_pages();
