@@ -19,20 +19,20 @@ namespace {
 using Accessibility = AppFixture;
 using window::ControlEntry;
 
-QAccessibleInterface* accessible(QWidget* widget)
+QAccessibleInterface *accessible(QWidget *widget)
 {
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Accessibility, EveryControlIsNamedByItsCaptionOrTheLabelBeforeIt)
 {
     start();
     std::size_t named = 0;
-    for (const ControlEntry& entry : window::control_table()) {
+    for (const ControlEntry &entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
-        QAccessibleInterface* face = accessible(widget(entry.name));
+        QAccessibleInterface *face = accessible(widget(entry.name));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->text(QAccessible::Name).simplified().toStdString(),
                   window::accessible_name(entry));
@@ -41,7 +41,7 @@ TEST_F(Accessibility, EveryControlIsNamedByItsCaptionOrTheLabelBeforeIt)
     EXPECT_EQ(named, window::control_table().size());
 
     // The window itself is a window, announced by its caption.
-    QAccessibleInterface* main = accessible(&window());
+    QAccessibleInterface *main = accessible(&window());
     EXPECT_EQ(main->role(), QAccessible::Window);
     EXPECT_EQ(main->text(QAccessible::Name).toStdString(), window::window_caption());
 }
@@ -49,11 +49,11 @@ TEST_F(Accessibility, EveryControlIsNamedByItsCaptionOrTheLabelBeforeIt)
 TEST_F(Accessibility, HyperlinksAndTheRedLabelAreLinksThatAPressActionFollows)
 {
     start();
-    for (const ControlEntry& entry : window::control_table()) {
+    for (const ControlEntry &entry : window::control_table()) {
         if (!window::reacts_to_press(entry))
             continue;
         SCOPED_TRACE(entry.name);
-        QAccessibleInterface* face = accessible(widget(entry.name));
+        QAccessibleInterface *face = accessible(widget(entry.name));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->role(), QAccessible::Link);
         EXPECT_TRUE(face->state().focusable);
@@ -62,9 +62,14 @@ TEST_F(Accessibility, HyperlinksAndTheRedLabelAreLinksThatAPressActionFollows)
             QAccessibleActionInterface::pressAction()));
     }
 
-    accessible(widget(control::超级链接框7))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(wait_for_opened_urls(1), std::vector<std::string>{std::string(places::WeChatWebClient)});
-    accessible(widget(control::超级链接框15))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    accessible(widget(control::超级链接框7))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(wait_for_opened_urls(1),
+              std::vector<std::string>{std::string(places::WeChatWebClient)});
+    accessible(widget(control::超级链接框15))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     process_events(200);
     EXPECT_EQ(opened_urls().size(), 1u);
     EXPECT_TRUE(content(control::编辑框0).starts_with(gbk("联盟针对90天以上未登录用户")));
@@ -76,5 +81,6 @@ TEST_F(Accessibility, ALabelsNameFollowsItsCaption)
     click(control::按钮31生成收款地址);
     const Text caption = content(control::标签4);
     ASSERT_NE(caption, gbk("生成支付宝收款链接，打开直接向你付款"));
-    EXPECT_EQ(from_desktop_text(accessible(widget(control::标签4))->text(QAccessible::Name)), caption);
+    EXPECT_EQ(from_desktop_text(accessible(widget(control::标签4))->text(QAccessible::Name)),
+              caption);
 }

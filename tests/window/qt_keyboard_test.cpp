@@ -2,9 +2,7 @@
 // reacts to a click, in the order of the description within a page; Space
 // presses a button, Enter or Space a hyperlink; Ctrl+Tab and Ctrl+PgDn turn
 // the pages; Esc and Enter never close the window.
-#include <QApplication>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,18 +23,18 @@ using window::Kind;
 class Keyboard : public AppFixture {
 protected:
     // The widget that holds the keyboard focus in the window.
-    QWidget* focused() { return window().focusWidget(); }
+    QWidget *focused() { return window().focusWidget(); }
 
     std::string focused_name()
     {
-        QWidget* widget = focused();
+        QWidget *widget = focused();
         return widget ? widget->objectName().toStdString() : std::string();
     }
 
     // A key as the keyboard gives it, to whatever holds the focus.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = focused();
+        QWidget *target = focused();
         ASSERT_NE(target, nullptr) << "nothing holds the focus";
         QTest::keyClick(target, key, modifiers);
         process_events();
@@ -52,42 +50,48 @@ protected:
     int current_page() { return window().tab_control()->currentIndex(); }
 };
 
-bool reached_by_tab(const ControlEntry& entry)
+bool in_web_view(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (qobject_cast<LazyWebView *>(widget))
+            return true;
+    return false;
+}
+
+bool reached_by_tab(const ControlEntry &entry)
 {
     switch (entry.kind) {
     case Kind::PushButton:
     case Kind::LineEdit:
-    case Kind::MultiLineEdit:
-        return true;
-    default:
-        return window::reacts_to_press(entry);
+    case Kind::MultiLineEdit: return true;
+    default: return window::reacts_to_press(entry);
     }
 }
 
 std::string_view reply_of(std::string_view control)
 {
     for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry& e : set)
+        for (const ReplyEntry &e : set)
             if (e.control == control)
                 return e.text;
     ADD_FAILURE() << "no reply button " << control;
     return {};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Keyboard, TabWalksEveryPageInTheOrderOfTheDescriptionThenTheBigBox)
 {
     start();
-    QTabWidget* tabs = window().tab_control();
-    QWidget* tab_row = tabs->tabBar();
+    QTabWidget *tabs = window().tab_control();
+    QWidget *tab_row = tabs->tabBar();
     std::size_t reached = 0;
     std::size_t clickable = 0;
     for (int page = 0; page < tabs->count(); ++page) {
         const std::string page_name = tabs->widget(page)->objectName().toStdString();
         SCOPED_TRACE(page_name);
         std::vector<std::string> expected;
-        for (const ControlEntry& entry : window::control_table()) {
+        for (const ControlEntry &entry : window::control_table()) {
             if (window::page_of(entry) == page_name && reached_by_tab(entry))
                 expected.push_back(entry.name);
             clickable += window::page_of(entry) == page_name &&
@@ -102,13 +106,13 @@ TEST_F(Keyboard, TabWalksEveryPageInTheOrderOfTheDescriptionThenTheBigBox)
         std::vector<std::string> walked;
         for (int step = 0; step < 100; ++step) {
             key(Qt::Key_Tab);
-            if (focused() == tab_row)
+            if (focused() == tab_row || !window::find_control(focused_name()))
                 break;
-            // The web view of the news page has widgets of its own.
-            if (window::find_control(focused_name()))
-                walked.push_back(focused_name());
+            walked.push_back(focused_name());
         }
-        EXPECT_EQ(focused(), tab_row) << "Tab comes back round to the tabs";
+        // From the big box Tab goes back round to the tabs, or on the news
+        // page into the web page shown, which has an order of its own.
+        EXPECT_TRUE(focused() == tab_row || in_web_view(focused())) << focused_name();
         EXPECT_EQ(walked, expected);
         reached += walked.size() - 1;
     }
@@ -135,12 +139,13 @@ TEST_F(Keyboard, EnterOrSpaceOnAHyperlinkOpensItsAddressOrRunsItsHandler)
     start();
     focus(control::超级链接框7);
     key(Qt::Key_Return);
-    EXPECT_EQ(wait_for_opened_urls(1), std::vector<std::string>{std::string(places::WeChatWebClient)});
+    EXPECT_EQ(wait_for_opened_urls(1),
+              std::vector<std::string>{std::string(places::WeChatWebClient)});
     focus(control::超级链接框3);
     key(Qt::Key_Space);
     EXPECT_EQ(wait_for_opened_urls(2).back(), maker::kWebSite);
     focus(control::超级链接框2);
-    key(Qt::Key_Enter);  // the keypad's Enter
+    key(Qt::Key_Enter); // the keypad's Enter
     EXPECT_EQ(wait_for_opened_urls(3).back(), maker::kTutorialVideo);
 
     // 超级链接框15 has no address: its handler shows how to get a password back.
@@ -164,9 +169,9 @@ TEST_F(Keyboard, EnterOrSpaceOnAHyperlinkOpensItsAddressOrRunsItsHandler)
 TEST_F(Keyboard, AHyperlinkReachedByTabShowsItsFocus)
 {
     start();
-    QWidget* link = widget(control::超级链接框6);
+    QWidget *link = widget(control::超级链接框6);
     const QImage without = link->grab().toImage();
-    focus(control::按钮1生成短网址);  // the control before it
+    focus(control::按钮1生成短网址); // the control before it
     key(Qt::Key_Tab);
     ASSERT_EQ(focused_name(), control::超级链接框6);
     EXPECT_NE(link->grab().toImage(), without);
@@ -176,7 +181,8 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageKeysTurnThePagesFromAnyControl)
 {
     start();
     // Keys held down in a line, a multi-line box, the big box and on the tabs.
-    for (std::string_view holder : {control::老数据1, control::编辑框1, control::编辑框0, control::按钮1}) {
+    for (std::string_view holder :
+         {control::老数据1, control::编辑框1, control::编辑框0, control::按钮1}) {
         SCOPED_TRACE(std::string(holder));
         focus(holder);
         window().tab_control()->setCurrentIndex(0);
@@ -189,9 +195,9 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageKeysTurnThePagesFromAnyControl)
             {{Qt::Key_PageUp, Qt::ControlModifier}, 5},
             {{Qt::Key_Tab, Qt::ControlModifier}, 0},
         };
-        for (const auto& [press, page] : steps) {
+        for (const auto &[press, page] : steps) {
             if (holder != control::编辑框0)
-                widget(holder)->setFocus(Qt::OtherFocusReason);  // its page may be behind now
+                widget(holder)->setFocus(Qt::OtherFocusReason); // its page may be behind now
             key(press.first, press.second);
             EXPECT_EQ(current_page(), page);
         }
@@ -202,7 +208,8 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageKeysTurnThePagesFromAnyControl)
 TEST_F(Keyboard, EscapeAndEnterNeitherCloseTheWindowNorMoveTheFocus)
 {
     start();
-    for (std::string_view holder : {control::按钮1, control::老数据1, control::优惠代码, control::按钮31}) {
+    for (std::string_view holder :
+         {control::按钮1, control::老数据1, control::优惠代码, control::按钮31}) {
         SCOPED_TRACE(std::string(holder));
         focus(holder);
         for (Qt::Key pressed : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
