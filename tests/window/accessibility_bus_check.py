@@ -19,6 +19,10 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 PROGRAM, CONTROLS, OPENED_LOG = sys.argv[1:4]
+# A sanitizer build on a busy machine may take seconds to answer (bringing
+# the web view of the news page to the front starts its drawing): wait for
+# answers up to 30 s, not the client's default of under a second.
+Atspi.set_timeout(30000, 60000)
 failures = []
 
 
