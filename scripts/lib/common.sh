@@ -15,6 +15,8 @@ PACKAGES=(
     qt6-wayland sway wtype wl-clipboard
     fonts-wqy-microhei
     lintian desktop-file-utils appstream appstream-compose librsvg2-bin wmctrl dpkg-dev fakeroot file
+    qt6-translations-l10n
+    at-spi2-core python3-pyatspi dbus
 )
 
 install_packages() {

@@ -7,13 +7,15 @@
 
 namespace maker {
 
-inline constexpr std::string_view kWebSiteHost = "www.talvano.example";
-// The program's id, the maker's host reversed: the name of its desktop entry
-// and icon (by which a desktop matches the window to them) and of its folder
-// in the user's configuration folder.
+// The web site's host is short: it follows "Talvano软件官网 " in the 168 pixels of
+// 超级链接框3, and ends the window caption.
+inline constexpr std::string_view kWebSiteHost = "tv.example";
+inline constexpr std::string_view kWebSite = "http://tv.example/";
+inline constexpr std::string_view kNewsPage = "http://tv.example/news/";
+// The program's id, after the maker's name: the name of its desktop entry and
+// icon (by which a desktop matches the window to them) and of its folder in
+// the user's configuration folder.
 inline constexpr std::string_view kProgramId = "example.talvano.toolbox";
-inline constexpr std::string_view kWebSite = "http://www.talvano.example/";
-inline constexpr std::string_view kNewsPage = "http://www.talvano.example/news/";
 inline constexpr std::string_view kQqNumber = "80000001";
 inline constexpr std::string_view kEmail = "pay@talvano.example";
 // The programme contact who unlocks affiliate accounts.
@@ -39,10 +41,10 @@ inline constexpr std::string_view kForumHost = "bbs.talvano.example";
 
 // Articles, tutorial video and downloads published by the maker or the programme.
 inline constexpr std::string_view kAffiliateSignUp = "http://union.talvano.example/";
-inline constexpr std::string_view kBackOfficeArticle = "http://www.talvano.example/articles/back-office";
-inline constexpr std::string_view kWeChatAccountArticle = "http://www.talvano.example/articles/wechat-account";
-inline constexpr std::string_view kMomentsArticle = "http://www.talvano.example/articles/moments";
-inline constexpr std::string_view kDovevDownload = "http://www.talvano.example/download/dovev";
+inline constexpr std::string_view kBackOfficeArticle = "http://tv.example/articles/back-office";
+inline constexpr std::string_view kWeChatAccountArticle = "http://tv.example/articles/wechat-account";
+inline constexpr std::string_view kMomentsArticle = "http://tv.example/articles/moments";
+inline constexpr std::string_view kDovevDownload = "http://tv.example/download/dovev";
 inline constexpr std::string_view kTutorialVideo = "http://video.talvano.example/toolbox-tutorial.mp4";
 
 // The programme's product shops. A seller's own shop is the shop's domain with

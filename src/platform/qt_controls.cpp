@@ -3,29 +3,59 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTabWidgetFrame>
+#include <QTextLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <cmath>
+#include <limits>
 
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_offline_qr.hpp"
+#include "window/accessible_names.hpp"
 
 using window::ControlEntry;
 using window::Kind;
 
 PressableLabel::PressableLabel(QWidget* parent) : QLabel(parent) {}
 
+void PressableLabel::make_pressable()
+{
+    pressable_ = true;
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PressableLabel::activate()
+{
+    emit pressed();
+}
+
 void PressableLabel::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit pressed();
+}
+
+void PressableLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (pressable_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit pressed();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 bool PressableLabel::draws_own_blanks() const
@@ -40,24 +70,62 @@ qreal PressableLabel::blank_width() const
 
 qreal PressableLabel::caption_x(qsizetype index) const
 {
+    // Blanks one by one, every other run of characters as it is drawn: whole.
     const QString caption = text();
     const QFontMetricsF metrics(font());
     qreal x = contentsRect().left();
-    for (qsizetype i = 0; i < index && i < caption.size(); ++i)
-        x += caption[i] == QLatin1Char(' ') ? blank_width()
-                                            : metrics.horizontalAdvance(caption[i]);
-    return x;
+    qsizetype run_start = 0;
+    for (qsizetype i = 0; i < index && i < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char(' '))
+            continue;
+        x += metrics.horizontalAdvance(caption.mid(run_start, i - run_start)) + blank_width();
+        run_start = i + 1;
+    }
+    return x + metrics.horizontalAdvance(caption.mid(run_start, std::min(index, caption.size()) - run_start));
 }
 
-void PressableLabel::paintEvent(QPaintEvent* event)
+qreal PressableLabel::lay_out_wrapped(QTextLayout& layout, qreal width) const
 {
-    if (!draws_own_blanks()) {
-        QLabel::paintEvent(event);
-        return;
+    QString caption = text();
+    caption.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(caption);
+    layout.setFont(font());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal pitch = QFontInfo(font()).pixelSize();
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        // The line's own box, taller than a character, is centred on its band.
+        line.setPosition(QPointF(0, y + (pitch - line.height()) / 2));
+        y += pitch;
     }
-    QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
+    layout.endLayout();
+    return y;
+}
+
+int PressableLabel::heightForWidth(int width) const
+{
+    if (!wordWrap())
+        return QLabel::heightForWidth(width);
+    QTextLayout layout;
+    const QMargins margins = contentsMargins();
+    const qreal height = lay_out_wrapped(layout, width - margins.left() - margins.right());
+    return static_cast<int>(std::ceil(height)) + margins.top() + margins.bottom();
+}
+
+void PressableLabel::paint_wrapped(QPainter& painter) const
+{
+    QTextLayout layout;
+    const QRectF area = contentsRect();
+    const qreal height = lay_out_wrapped(layout, area.width());
+    layout.draw(&painter, QPointF(area.left(), area.top() + std::max(0.0, (area.height() - height) / 2)));
+}
+
+void PressableLabel::paint_with_own_blanks(QPainter& painter) const
+{
     const QFontMetricsF metrics(font());
     const QRectF area = contentsRect();
     const qreal baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
@@ -77,6 +145,25 @@ void PressableLabel::paintEvent(QPaintEvent* event)
             x += metrics.horizontalAdvance(run);
         }
         start = end;
+    }
+}
+
+void PressableLabel::paintEvent(QPaintEvent* event)
+{
+    if (!wordWrap() && !draws_own_blanks())
+        QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(font());
+    if (wordWrap())
+        paint_wrapped(painter);
+    else if (draws_own_blanks())
+        paint_with_own_blanks(painter);
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(backgroundRole());
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 }
 
@@ -188,8 +275,12 @@ QWidget* make_widget(Kind kind, QWidget* parent)
         button->setAutoDefault(false);
         return button;
     }
-    case Kind::LineEdit:
-        return new QLineEdit(parent);
+    case Kind::LineEdit: {
+        // The window sets edit boxes no length limit; QLineEdit's own is 32,767.
+        auto* line = new QLineEdit(parent);
+        line->setMaxLength(std::numeric_limits<int>::max());
+        return line;
+    }
     case Kind::MultiLineEdit: {
         auto* box = new QPlainTextEdit(parent);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -232,6 +323,11 @@ QWidget& make_control(const ControlEntry& entry, QWidget* parent)
     QWidget* widget = make_widget(entry.kind, parent);
     widget->setObjectName(QString::fromStdString(entry.name));
     apply_style(widget, entry);
+    if (!window::named_by_caption(entry))
+        widget->setAccessibleName(QString::fromStdString(window::accessible_name(entry)));
+    auto* label = qobject_cast<PressableLabel*>(widget);
+    if (label && window::reacts_to_press(entry))
+        label->make_pressable();
     if (!entry.caption.empty())
         set_control_text(widget, to_desktop_text(gbk(entry.caption)));
     return *widget;

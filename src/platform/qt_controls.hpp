@@ -8,6 +8,8 @@
 
 #include "window/control_table.hpp"
 
+class QPainter;
+class QTextLayout;
 class QWebEngineView;
 
 // A label or hyperlink that reports the left mouse button being pressed on it.
@@ -15,23 +17,40 @@ class QWebEngineView;
 // The places were laid out for a face whose blank is half as wide as a
 // Chinese character: labels use runs of blanks to leave room for the edit
 // boxes lying over them. A one-line caption is drawn with blanks of that
-// width, whatever the face.
+// width, whatever the face. A word-wrapped caption is set one line every
+// character height, as in that face, so all its lines fit the place.
+//
+// A label made pressable (the hyperlinks and 标签4) is also reached with Tab,
+// shows a focus frame, is pressed with Enter or Space, and is a link to a
+// screen reader.
 class PressableLabel : public QLabel {
     Q_OBJECT
 public:
     explicit PressableLabel(QWidget* parent);
+    void make_pressable();
+    bool is_pressable() const { return pressable_; }
+    // Does what pressing the label with the mouse does.
+    void activate();
     // Where the caption's character at `index` starts, from the label's left.
     qreal caption_x(qsizetype index) const;
+    int heightForWidth(int width) const override;
 signals:
     void pressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool draws_own_blanks() const;
     qreal blank_width() const;
+    void paint_with_own_blanks(QPainter& painter) const;
+    void paint_wrapped(QPainter& painter) const;
+    // Lays out the word-wrapped caption for the width; returns its height.
+    qreal lay_out_wrapped(QTextLayout& layout, qreal width) const;
+
+    bool pressable_ = false;
 };
 
 // A push button whose caption wraps onto the next line when it does not fit.

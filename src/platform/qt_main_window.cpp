@@ -5,11 +5,16 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTimer>
 #include <QWindow>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "host/charset.hpp"
+#include "platform/qt_accessibility.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_frame_extents.hpp"
 #include "window/control_table.hpp"
@@ -39,6 +44,7 @@ MainWindow::MainWindow()
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint)
 {
+    install_accessibility();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(to_desktop_text(gbk(window::window_caption())));
     setWindowIcon(QIcon(QStringLiteral(":/toolbox.png")));
@@ -46,6 +52,8 @@ MainWindow::MainWindow()
     base.setPixelSize(kDefaultFontPx);
     setFont(base);
     build();
+    order_tab_chain();
+    add_page_keys();
     fit_outer_size(kAssumedFrame);
 }
 
@@ -89,6 +97,44 @@ void MainWindow::connect_events(QWidget* widget, const std::string& name)
         connect(button, &QAbstractButton::clicked, this, [this, name] { emit control_activated(name); });
     else if (auto* label = qobject_cast<PressableLabel*>(widget))
         connect(label, &PressableLabel::pressed, this, [this, name] { emit control_activated(name); });
+}
+
+void MainWindow::order_tab_chain()
+{
+    // Tab goes from the row of tabs through the page in front, in the order
+    // of the description, then on to the big box on the right.
+    std::vector<QWidget*> chain{tabs_->tabBar()};
+    std::vector<QWidget*> on_window;
+    for (const window::ControlEntry& entry : window::control_table()) {
+        QWidget* widget = controls_.at(entry.name);
+        if (entry.kind == Kind::TabControl || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        (entry.parent.empty() ? on_window : chain).push_back(widget);
+    }
+    chain.insert(chain.end(), on_window.begin(), on_window.end());
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void MainWindow::add_page_keys()
+{
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [sequence, step] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { turn_page(step); });
+    }
+}
+
+void MainWindow::turn_page(int step)
+{
+    const int count = tabs_->count();
+    tabs_->setCurrentIndex(((tabs_->currentIndex() + step) % count + count) % count);
 }
 
 QWidget* MainWindow::control(std::string_view name) const
@@ -200,7 +246,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    // Esc does not close the window and Enter does not move the focus.
+    // Esc does not close the window and Enter does not move the focus (a
+    // focused hyperlink takes Enter before it gets here).
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:

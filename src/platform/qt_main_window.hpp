@@ -45,6 +45,10 @@ protected:
 private:
     void build();
     void connect_events(QWidget* widget, const std::string& name);
+    void order_tab_chain();
+    void add_page_keys();
+    // Brings the page `step` tabs on to the front, round the row of tabs.
+    void turn_page(int step);
     // Client size for the described outer size with this frame around it.
     void fit_outer_size(const QMarginsF& frame);
     // Once the window manager's frame is known: fits to it and centres.

@@ -9,6 +9,7 @@
 #include "places/maker_places.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
+#include "platform/qt_translations.hpp"
 #include "window/control_table.hpp"
 
 Program::Program(Text program_directory, HostFactory make_host)
@@ -23,6 +24,7 @@ Program::Program(Text program_directory, HostFactory make_host)
 
 void Program::start()
 {
+    install_chinese_translations();
     window_ = std::make_unique<MainWindow>();
     host_ = make_host_(*window_, directory_);
     QObject::connect(window_.get(), &MainWindow::control_activated,

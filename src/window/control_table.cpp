@@ -193,6 +193,11 @@ const ControlEntry* find_control(std::string_view name)
     return it == table.end() ? nullptr : &*it;
 }
 
+bool reacts_to_press(const ControlEntry& entry)
+{
+    return entry.kind == Kind::Hyperlink || entry.name == control::标签4;
+}
+
 Place client_place(const ControlEntry& entry)
 {
     Place place = entry.place;

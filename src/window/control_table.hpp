@@ -58,6 +58,10 @@ const std::vector<ControlEntry>& control_table();
 // Null when no control has that name.
 const ControlEntry* find_control(std::string_view name);
 
+// Whether pressing the control with the left mouse button does something:
+// every hyperlink (it opens its address or runs a handler) and the label 标签4.
+bool reacts_to_press(const ControlEntry& entry);
+
 // The control's place measured from the window's client area (group box and
 // tab control corners added up), and the tab page it lies on ("" for none).
 Place client_place(const ControlEntry& entry);

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -124,6 +125,17 @@ void type_into(QWidget* target, const QString& text)
     }
 }
 
+// A button's text as the user reads it: "是(&Y)" reads "是", "&Yes" reads "Yes".
+std::string shown_button_text(const QAbstractButton* button)
+{
+    if (!button)
+        return {};
+    QString text = button->text();
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(QLatin1Char('&'));
+    return text.toStdString();
+}
+
 }  // namespace
 
 AppFixture::AppFixture() : answer_(kAnswerNo)
@@ -182,7 +194,7 @@ void AppFixture::answer_pending_box()
         return;
     SeenMessageBox seen{from_desktop_text(box->text()), from_desktop_text(box->windowTitle()), {}};
     for (const QAbstractButton* button : box->buttons())
-        seen.buttons.push_back(button->text().toStdString());
+        seen.buttons.push_back(shown_button_text(button));
     boxes_.push_back(seen);
     // A box with one button (OK) is closed with it; a question gets the answer.
     const auto button = box->buttons().size() == 1 ? box->standardButton(box->buttons()[0])

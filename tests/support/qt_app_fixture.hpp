@@ -37,7 +37,7 @@ bool run_while_serving(QProcess& process, const QString& program, const QStringL
 struct SeenMessageBox {
     Text text;     // GBK, CR LF
     Text caption;
-    std::vector<std::string> buttons;  // their captions, UTF-8
+    std::vector<std::string> buttons;  // as shown, without their access keys (UTF-8)
 };
 
 class AppFixture : public ::testing::Test {

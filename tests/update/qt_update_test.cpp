@@ -1,6 +1,8 @@
 // The update check as the program runs it at start, in the real window on
 // the X display: the release page comes from a server on the loopback, the
 // offer is a real message box, the download page goes to the open command.
+#include <gmock/gmock.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
@@ -70,6 +72,8 @@ TEST_P(UpdateAccepted, YesOpensTheReleasePageAndEndsBeforeTheWindowShows)
     ASSERT_EQ(message_boxes().size(), 1u);
     EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V2.0，是否下载最新版?"));
     EXPECT_EQ(message_boxes()[0].caption, gbk("程序已更新"));
+    // Qt's own button texts are Chinese too, whatever the user's locale.
+    EXPECT_THAT(message_boxes()[0].buttons, ::testing::UnorderedElementsAre("是", "否"));
     EXPECT_EQ(wait_for_opened_urls(1), std::vector<std::string>{std::string(maker::kReleasePage)});
     EXPECT_EQ(open_calls(), std::vector<int>{1});
     // The boxes were never filled, so nothing may have been written back.
@@ -97,6 +101,8 @@ TEST_F(UpdateAtStart, NoLetsTheWindowComeUpWithTheSavedSettings)
     EXPECT_EQ(windows.shown, 1);
     ASSERT_EQ(message_boxes().size(), 1u);
     EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V2.0，是否下载最新版?"));
+    EXPECT_EQ(message_boxes()[0].caption, gbk("程序已更新"));
+    EXPECT_THAT(message_boxes()[0].buttons, ::testing::UnorderedElementsAre("是", "否"));
     // The settings are read after the check.
     EXPECT_EQ(content(control::优惠代码), "AB12");
     EXPECT_EQ(content(control::邮箱), "me@shop.cn");

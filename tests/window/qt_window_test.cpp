@@ -2,16 +2,22 @@
 // size, every control where the description puts it.
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QWindow>
+#include <memory>
 #include <set>
 
 #include "places/maker_places.hpp"
 #include "host/charset.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "window/control_table.hpp"
 #include "platform/qt_controls.hpp"
@@ -207,4 +213,87 @@ TEST_F(Window, HyperlinksOpenTheirOwnAddressAndTheForgottenPasswordLinkRunsItsHa
     process_events(300);
     EXPECT_EQ(opened_urls().size(), 1u) << "an empty address opens nothing";
     EXPECT_TRUE(content(control::编辑框0).starts_with(gbk("联盟针对90天以上未登录用户")));
+}
+
+TEST_F(Window, EditBoxesHoldTextsBeyondQtsDefaultLimit)
+{
+    // 40,000 characters, Chinese and Latin, set by a handler and pasted by the user.
+    QString long_text;
+    while (long_text.size() < 40000)
+        long_text += QStringLiteral("码A");
+    const Text gbk_text = from_desktop_text(long_text);
+    start();
+    for (std::string_view box : {control::优惠代码, control::老数据1, control::编辑框0}) {
+        SCOPED_TRACE(std::string(box));
+        set_content(box, gbk_text);
+        EXPECT_EQ(content(box), gbk_text);
+
+        set_content(box, {});
+        set_x_clipboard(long_text.toStdString());
+        widget(box)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(widget(box), Qt::Key_V, Qt::ControlModifier);
+        process_events();
+        EXPECT_EQ(content(box), gbk_text);
+    }
+}
+
+TEST_F(Window, WordWrappedLabelsShowEveryLineWithinTheirPlace)
+{
+    start();
+    std::size_t wrapped = 0;
+    for (const ControlEntry& entry : window::control_table()) {
+        if (!entry.style.word_wrap)
+            continue;
+        SCOPED_TRACE(entry.name);
+        auto* label = widget_as<QLabel>(entry.name);
+        ASSERT_NE(label, nullptr);
+        const int needed = label->heightForWidth(label->width());
+        EXPECT_GT(needed, 3 * QFontInfo(label->font()).pixelSize()) << "the caption takes several lines";
+        EXPECT_LE(needed, label->height());
+        ++wrapped;
+    }
+    EXPECT_EQ(wrapped, 2u);
+}
+
+TEST_F(Window, OneLineCaptionsOfLabelsAndHyperlinksFitTheirWidth)
+{
+    start();
+    for (const ControlEntry& entry : window::control_table()) {
+        auto* label = qobject_cast<PressableLabel*>(widget(entry.name));
+        if (!label || label->wordWrap() || !label->isVisibleTo(&window()))
+            continue;
+        SCOPED_TRACE(entry.name);
+        // Where the ink of the last run of characters ends.
+        const QString caption = label->text();
+        const qsizetype last_run = caption.lastIndexOf(QLatin1Char(' ')) + 1;
+        const QFontMetricsF metrics(label->font());
+        const qreal ink_end = label->caption_x(last_run) +
+                              metrics.boundingRect(caption.mid(last_run)).right();
+        EXPECT_LE(ink_end, label->contentsRect().right() + 1);
+    }
+}
+
+TEST_F(Window, EditBoxMenusSpeakChinese)
+{
+    start();
+    // What each action reads, without its access key and shortcut.
+    const auto shown = [](const QMenu& menu) {
+        std::vector<std::string> texts;
+        for (const QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+            text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+            text.remove(QLatin1Char('&'));
+            texts.push_back(text.toStdString());
+        }
+        return texts;
+    };
+    const std::vector<std::string> expected{"撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"};
+    std::unique_ptr<QMenu> line(widget_as<QLineEdit>(control::优惠代码)->createStandardContextMenu());
+    EXPECT_EQ(shown(*line), expected);
+    for (std::string_view name : {control::编辑框0, control::我的版权}) {
+        std::unique_ptr<QMenu> box(widget_as<QPlainTextEdit>(name)->createStandardContextMenu());
+        EXPECT_EQ(shown(*box), expected) << name;
+    }
 }
