@@ -43,8 +43,6 @@ void prepare_application()
 {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QT_WIDGETS_RHI", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 int run_program(const Text& program_directory)
