@@ -10,10 +10,10 @@ namespace {
 constexpr std::size_t kMostBytes = 2953;
 
 struct QrCodeDeleter {
-    void operator()(QRcode* code) const { QRcode_free(code); }
+    void operator()(QRcode *code) const { QRcode_free(code); }
 };
 
-}  // namespace
+} // namespace
 
 std::optional<QrMatrix> encode_qr(std::string_view bytes)
 {
@@ -21,7 +21,7 @@ std::optional<QrMatrix> encode_qr(std::string_view bytes)
         return QrMatrix{};
     if (bytes.size() > kMostBytes)
         return std::nullopt;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     for (const QRecLevel level : {QR_ECLEVEL_M, QR_ECLEVEL_L}) {
         const std::unique_ptr<QRcode, QrCodeDeleter> code(
             QRcode_encodeData(static_cast<int>(bytes.size()), data, 0, level));
@@ -29,7 +29,8 @@ std::optional<QrMatrix> encode_qr(std::string_view bytes)
             continue;
         QrMatrix matrix;
         matrix.width = code->width;
-        const auto modules = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
+        const auto modules =
+            static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
         matrix.dark.reserve(modules);
         // Bit 0 of each libqrencode byte is the module's colour.
         for (std::size_t i = 0; i < modules; ++i)

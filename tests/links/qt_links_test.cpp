@@ -59,7 +59,7 @@ const std::string kTypedLine = "付款 a b&c#d+e=f%20 说明";
 const Text kTypedText = gbk(kTypedLine + "\r\n第二行");
 
 // Runs `action` on the menu, dialog or box that the next step opens, once it is up.
-void when_modal_opens(std::function<void(QWidget*)> action)
+void when_modal_opens(const std::function<void(QWidget*)>& action)
 {
     auto* timer = new QTimer;
     timer->setInterval(20);

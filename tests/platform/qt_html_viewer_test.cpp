@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,7 +25,7 @@ namespace {
 
 using Viewers = AppFixture;
 
-std::string read_whole(const std::string& path)
+std::string read_whole(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -34,7 +33,7 @@ std::string read_whole(const std::string& path)
     return bytes.str();
 }
 
-bool maps_hold(const std::string& maps, std::string_view library)
+bool maps_hold(const std::string &maps, std::string_view library)
 {
     return maps.find(library) != std::string::npos;
 }
@@ -43,15 +42,16 @@ bool maps_hold(const std::string& maps, std::string_view library)
 class ModuleMovedAway {
 public:
     ModuleMovedAway()
-        : file_((QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kWebViewModuleFile))
+        : file_((QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                 QLatin1String(kWebViewModuleFile))
                     .toStdString()),
           away_(file_ + ".away")
     {
         std::filesystem::rename(file_, away_);
     }
     ~ModuleMovedAway() { std::filesystem::rename(away_, file_); }
-    ModuleMovedAway(const ModuleMovedAway&) = delete;
-    ModuleMovedAway& operator=(const ModuleMovedAway&) = delete;
+    ModuleMovedAway(const ModuleMovedAway &) = delete;
+    ModuleMovedAway &operator=(const ModuleMovedAway &) = delete;
 
 private:
     std::string file_;
@@ -59,20 +59,21 @@ private:
 };
 
 // Waits until the page shows its own background colour.
-bool wait_for_page_colour(QWidget* page, QRgb colour)
+bool wait_for_page_colour(QWidget *page, QRgb colour)
 {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 60000) {
         QTest::qWait(200);
-        const QImage shown = page->focusProxy() ? page->focusProxy()->grab().toImage() : page->grab().toImage();
+        const QImage shown =
+            page->focusProxy() ? page->focusProxy()->grab().toImage() : page->grab().toImage();
         if (!shown.isNull() && shown.pixel(2, 2) == colour)
             return true;
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
 // The shipped program, with the module beside it: its window is up and
 // nothing of the web engine is in the process, nor an OpenGL driver.
@@ -82,8 +83,9 @@ TEST(ShippedProgramStart, LoadsNeitherTheWebEngineNorOpenGl)
     const std::string program = folder.file("toolbox");
     std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    const std::string module_file =
-        (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kWebViewModuleFile)).toStdString();
+    const std::string module_file = (QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                     QLatin1String(kWebViewModuleFile))
+                                        .toStdString();
     std::filesystem::copy_file(module_file, folder.file(kWebViewModuleFile));
 
     QProcess toolbox;
@@ -91,24 +93,26 @@ TEST(ShippedProgramStart, LoadsNeitherTheWebEngineNorOpenGl)
     ASSERT_TRUE(toolbox.waitForStarted());
     QProcess search;
     search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(toolbox.processId())});
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                  QString::number(toolbox.processId())});
     ASSERT_TRUE(search.waitForFinished(60000));
-    QTest::qWait(500);  // past the first paint
+    QTest::qWait(500); // past the first paint
     const std::string maps = read_whole("/proc/" + std::to_string(toolbox.processId()) + "/maps");
     toolbox.terminate();
     toolbox.waitForFinished(10000);
 
     ASSERT_TRUE(maps_hold(maps, "libQt6Widgets"));
-    for (std::string_view library : {"libQt6WebEngine", "toolbox_webview", "libQt6Quick", "libGLX_mesa", "_dri.so"})
+    for (std::string_view library :
+         {"libQt6WebEngine", "toolbox_webview", "libQt6Quick", "libGLX_mesa", "_dri.so"})
         EXPECT_FALSE(maps_hold(maps, library)) << library;
 }
 
 TEST_F(Viewers, NoWebViewUntilTheNewsTabIsOpenedThenItsPageLoadsAtOnce)
 {
     start();
-    HtmlViewer* news = window().viewer(control::超文本浏览框2);
-    HtmlViewer* side = window().viewer(control::超文本浏览框1);
+    HtmlViewer *news = window().viewer(control::超文本浏览框2);
+    HtmlViewer *side = window().viewer(control::超文本浏览框1);
     ASSERT_NE(news, nullptr);
     ASSERT_NE(side, nullptr);
     process_events(300);
@@ -120,7 +124,8 @@ TEST_F(Viewers, NoWebViewUntilTheNewsTabIsOpenedThenItsPageLoadsAtOnce)
     ASSERT_NE(news->page_view(), nullptr);
     EXPECT_TRUE(news->page_view()->isVisible());
     EXPECT_EQ(news->page_view()->geometry(), news->rect());
-    EXPECT_EQ(news->requested_address(), QUrl(QString::fromUtf8(maker::kNewsPage.data(), maker::kNewsPage.size())));
+    EXPECT_EQ(news->requested_address(),
+              QUrl(QString::fromUtf8(maker::kNewsPage.data(), maker::kNewsPage.size())));
     // Still nothing behind the hidden viewer.
     EXPECT_EQ(side->page_view(), nullptr);
 
@@ -134,11 +139,11 @@ TEST_F(Viewers, NoWebViewUntilTheNewsTabIsOpenedThenItsPageLoadsAtOnce)
 TEST_F(Viewers, AGroupButtonLoadsTheHiddenViewer)
 {
     start();
-    HtmlViewer* side = window().viewer(control::超文本浏览框1);
+    HtmlViewer *side = window().viewer(control::超文本浏览框1);
     click(control::按钮35);
     ASSERT_NE(side->page_view(), nullptr);
-    EXPECT_EQ(side->requested_address(),
-              QUrl(QString::fromUtf8(maker::kJuniorGroupInvite.data(), maker::kJuniorGroupInvite.size())));
+    EXPECT_EQ(side->requested_address(), QUrl(QString::fromUtf8(maker::kJuniorGroupInvite.data(),
+                                                                maker::kJuniorGroupInvite.size())));
     EXPECT_FALSE(is_shown_flag(control::超文本浏览框1));
 }
 
@@ -167,13 +172,15 @@ TEST_F(Viewers, WithoutTheModuleTheViewersStayEmptyAndEverythingElseWorks)
 TEST_F(Viewers, OnlyWebLinksReachTheDesktopFromAPage)
 {
     // Each link is a 40-pixel band, one under the other, on a green page.
-    const char* const links[] = {"mailto:seller@mail.example", "smb://server.example/share",
-                                 "file:///etc/passwd", "toolbox-custom:run", "ftp://files.example/x"};
+    const char *const links[] = {"mailto:seller@mail.example", "smb://server.example/share",
+                                 "file:///etc/passwd", "toolbox-custom:run",
+                                 "ftp://files.example/x"};
     std::string page = "<html><body style=\"margin:0;background:#00ff00\">";
-    for (const char* link : links)
+    for (const char *link : links)
         page += std::string("<a href=\"") + link + "\" style=\"display:block;height:40px\">x</a>";
     // Links that ask for a window of their own: the web one goes to the desktop.
-    page += "<a href=\"mailto:blank@mail.example\" target=\"_blank\" style=\"display:block;height:40px\">x</a>";
+    page += "<a href=\"mailto:blank@mail.example\" target=\"_blank\" "
+            "style=\"display:block;height:40px\">x</a>";
     page += "<a href=\"https://outside.example/page?a=1&amp;b=2\" target=\"_blank\" "
             "style=\"display:block;height:40px\">x</a></body></html>";
     LoopbackServer server(LoopbackReply::ok(page));
@@ -182,17 +189,17 @@ TEST_F(Viewers, OnlyWebLinksReachTheDesktopFromAPage)
     host().set_viewer_address(control::超文本浏览框1, server.url("/links"));
     host().set_visible(control::超文本浏览框1, true);
     host().set_visible(control::编辑框0, false);
-    QWidget* view = window().viewer(control::超文本浏览框1)->page_view();
+    QWidget *view = window().viewer(control::超文本浏览框1)->page_view();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(wait_for_page_colour(view, qRgb(0, 255, 0)));
 
-    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
     const int bands = static_cast<int>(std::size(links)) + 2;
     for (int i = 0; i < bands; ++i) {
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 40 * i + 20));
         process_events(300);
     }
     const std::vector<std::string> opened = wait_for_opened_urls(1);
-    process_events(1000);  // time for a late, wrong one
+    process_events(1000); // time for a late, wrong one
     EXPECT_EQ(opened_urls(), std::vector<std::string>{"https://outside.example/page?a=1&b=2"});
 }
