@@ -10,14 +10,18 @@ set(TOOLBOX_PACKAGE talvano-toolbox)
 # be put as the users' starting settings, with a link in bin.
 set(program_folder ${CMAKE_INSTALL_LIBDIR}/toolbox)
 install(TARGETS toolbox RUNTIME DESTINATION ${program_folder})
+# The web view module, loaded from the program's folder.
+install(TARGETS toolbox_webview LIBRARY DESTINATION ${program_folder})
 # A stripped copy (cpack, cmake --install --strip) also loses the compilers'
 # version notes, as Debian's own packages do.
-install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_folder}/toolbox\")
-    endif()
-")
+foreach(file toolbox libtoolbox_webview.so)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program_folder}/${file}\")
+        endif()
+    ")
+endforeach()
 install(CODE "
     file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(CREATE_LINK ../${program_folder}/toolbox

@@ -91,3 +91,8 @@ bool launch_detached(const std::string& program, const std::vector<std::string>&
     close(ready[0]);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
+
+bool open_with_desktop(const std::string& address)
+{
+    return launch_detached("xdg-open", {address});
+}

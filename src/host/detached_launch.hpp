@@ -9,3 +9,6 @@
 // The program is looked up on PATH unless it names a path. False when it
 // cannot be found or started; what it does afterwards is not reported.
 bool launch_detached(const std::string& program, const std::vector<std::string>& arguments);
+
+// Hands the address to the desktop's open command (xdg-open) as one argument.
+bool open_with_desktop(const std::string& address);

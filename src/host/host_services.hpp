@@ -31,6 +31,10 @@ public:
     virtual void set_visible(ControlName control, bool visible) = 0;
     // The HTML viewer starts loading the address, visible or not; returns at once.
     virtual void set_viewer_address(ControlName viewer, const Text& address) = 0;
+    // The HTML viewer shows the QR code of the text (its UTF-8 form), drawn on
+    // this machine, in place of its page; its visibility is left as it was.
+    // False, and the viewer unchanged, when the text is too long for a QR code.
+    virtual bool show_qr_code(ControlName viewer, const Text& text) = 0;
 
     // Clipboard, desktop and process.
     virtual bool set_clipboard_text(const Text& text) = 0;

@@ -28,6 +28,17 @@ inline constexpr Pieces ShortAddressNotice{{
     "\r\n\r\n亲，很抱歉，这个版本我们把生成二维码工具删除了。",
 }};
 
+// The QR-code tool: a text too long for any QR code.
+inline constexpr Pieces QrTextTooLongNotice{{
+    "亲，文字太长了，生成不了二维码。\r\n\r\n二维码最多能放下约2900个英文字母或数字，或约980个汉字。请删减文字后再点“生成二维码”。",
+}};
+
+// The menu of a shown QR code, and the name offered when saving it.
+inline constexpr std::string_view QrCopyImageCaption = "复制图片";
+inline constexpr std::string_view QrSaveAsCaption = "另存为…";
+inline constexpr std::string_view QrSaveFileName = "二维码.png";
+inline constexpr std::string_view QrSaveFailedText = "二维码图片没有保存：这个位置不能写入文件，请换一个位置。";
+
 // How to take the junior course and have the homework reviewed.
 inline constexpr Pieces CourseHomeworkNotice{{
     "建议大家先观看初级群的课程。\r\n\r\n如果你认真操作了，请联系初级群的管理员审核作业。\r\n作业格式：\r\n\r\nQQ空间地址：\r\n优惠代码：\r\n主要做的产品：\r\n\r\n审核通过的会邀请大家加入中级群，有专门的中级群版工具箱供大家使用。",

@@ -1,6 +1,6 @@
 #pragma once
-// "%" and the byte's value in two upper-case hexadecimal digits: the one
-// escape both the payment note and the QR request use.
+// "%" and the byte's value in two upper-case hexadecimal digits: the escape
+// of the payment note.
 #include "host/text.hpp"
 
 namespace links {

@@ -19,11 +19,6 @@ inline constexpr std::string_view PaymentNoteKey = "&title=";
 // A public URL-shortening page: "http://" and its host, no path.
 inline constexpr std::string_view ShortAddressPage = "http://dwz.cn";
 
-// A public service answering "/api.php?text=..." with the QR image of the text.
-inline constexpr std::string_view QrServiceHost = "qr.liantu.com";
-inline constexpr std::string_view QrRequestScheme = "http://";
-inline constexpr std::string_view QrRequestPath = "/api.php?text=";
-
 // The seller's shop: "http://", the promotion code, the shop's suffix.
 inline constexpr std::string_view ShopAddressScheme = "http://";
 

@@ -12,14 +12,12 @@
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTextLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <cmath>
 #include <limits>
 
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
-#include "platform/qt_offline_qr.hpp"
+#include "platform/qt_html_viewer.hpp"
 #include "window/accessible_names.hpp"
 
 using window::ControlEntry;
@@ -198,62 +196,6 @@ QPoint TabControl::page_offset() const
 
 namespace {
 
-// The viewer works silently: no script dialogs, no console chatter.
-class SilentPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override
-    {
-        return false;
-    }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                  const QString&) override
-    {
-    }
-};
-
-}  // namespace
-
-LazyWebView::LazyWebView(QWidget* parent) : QWidget(parent) {}
-
-QWebEngineView* LazyWebView::ensure_view()
-{
-    if (!view_) {
-        view_ = new QWebEngineView(this);
-        view_->setPage(new SilentPage(view_));
-        // A QR request that cannot reach its service shows a locally drawn code.
-        links::enable_offline_qr(*view_);
-        view_->setGeometry(rect());
-        view_->show();
-    }
-    return view_;
-}
-
-void LazyWebView::navigate(const QUrl& address)
-{
-    requested_ = address;
-    ensure_view()->setUrl(address);
-}
-
-void LazyWebView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    ensure_view();
-}
-
-void LazyWebView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (view_)
-        view_->setGeometry(rect());
-}
-
-namespace {
-
 QWidget* make_widget(Kind kind, QWidget* parent)
 {
     switch (kind) {
@@ -290,7 +232,7 @@ QWidget* make_widget(Kind kind, QWidget* parent)
         return box;
     }
     case Kind::HtmlViewer:
-        return new LazyWebView(parent);
+        return new HtmlViewer(parent);
     }
     return new QWidget(parent);
 }

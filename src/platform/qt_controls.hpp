@@ -4,13 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QUrl>
 
 #include "window/control_table.hpp"
 
 class QPainter;
 class QTextLayout;
-class QWebEngineView;
 
 // A label or hyperlink that reports the left mouse button being pressed on it.
 //
@@ -70,29 +68,6 @@ class TabControl : public QTabWidget {
 public:
     explicit TabControl(QWidget* parent);
     QPoint page_offset() const;
-};
-
-// Holds the place of an HTML viewer. The web view behind it is costly to
-// start, so it is made only when the viewer is first navigated or shown.
-class LazyWebView : public QWidget {
-    Q_OBJECT
-public:
-    explicit LazyWebView(QWidget* parent);
-    // Starts loading the address, making the view first if needed.
-    void navigate(const QUrl& address);
-    // The last address asked for; empty before the first navigation.
-    QUrl requested_address() const { return requested_; }
-    // Null until the view is made.
-    QWebEngineView* view() const { return view_; }
-    QWebEngineView* ensure_view();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QWebEngineView* view_ = nullptr;
-    QUrl requested_;
 };
 
 // The widget for an entry, child of parent, named after the control, with its

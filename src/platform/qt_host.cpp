@@ -9,12 +9,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "host/charset.hpp"
 #include "host/detached_launch.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "host/qr_matrix.hpp"
 #include "platform/qt_controls.hpp"
+#include "platform/qt_html_viewer.hpp"
 #include "platform/qt_main_window.hpp"
 
 QtHost::QtHost(MainWindow& window, Text program_directory)
@@ -43,8 +46,18 @@ void QtHost::set_visible(ControlName control, bool visible)
 void QtHost::set_viewer_address(ControlName viewer, const Text& address)
 {
     // The address is GBK: a Chinese part goes out as UTF-8, percent-encoded.
-    if (LazyWebView* view = window_.viewer(viewer))
+    if (HtmlViewer* view = window_.viewer(viewer))
         view->navigate(QUrl::fromUserInput(QString::fromStdString(to_desktop(address))));
+}
+
+bool QtHost::show_qr_code(ControlName viewer, const Text& text)
+{
+    std::optional<QrMatrix> code = encode_qr(to_desktop(text));
+    if (!code)
+        return false;
+    if (HtmlViewer* view = window_.viewer(viewer))
+        view->show_code(std::move(*code));
+    return true;
 }
 
 bool QtHost::set_clipboard_text(const Text& text)
@@ -70,7 +83,7 @@ void QtHost::open_url(const Text& address)
     if (address.empty())
         return;
     // One argument, no shell: the address cannot be taken for a command.
-    launch_detached("xdg-open", {to_desktop(address)});
+    open_with_desktop(to_desktop(address));
 }
 
 // The one button of an OK box, in the program's language.

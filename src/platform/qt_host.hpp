@@ -14,6 +14,7 @@ public:
     void set_content(ControlName control, const Text& text) override;
     void set_visible(ControlName control, bool visible) override;
     void set_viewer_address(ControlName viewer, const Text& address) override;
+    bool show_qr_code(ControlName viewer, const Text& text) override;
 
     bool set_clipboard_text(const Text& text) override;
     Text get_clipboard_text() override;

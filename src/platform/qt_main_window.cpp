@@ -19,6 +19,7 @@
 #include "platform/qt_frame_extents.hpp"
 #include "window/control_table.hpp"
 #include "platform/qt_controls.hpp"
+#include "platform/qt_html_viewer.hpp"
 
 using window::Kind;
 
@@ -87,6 +88,10 @@ void MainWindow::build()
                             place.height);
         if (!entry.visible)
             widget->hide();
+        // A viewer's page loads when the viewer is first seen (the news page:
+        // when its tab is first opened), not with the window.
+        if (auto* viewer = qobject_cast<HtmlViewer*>(widget); viewer && !entry.address.empty())
+            viewer->set_start_address(QUrl::fromUserInput(QString::fromStdString(entry.address)));
         connect_events(widget, entry.name);
     }
 }
@@ -143,9 +148,9 @@ QWidget* MainWindow::control(std::string_view name) const
     return it == controls_.end() ? nullptr : it->second;
 }
 
-LazyWebView* MainWindow::viewer(std::string_view name) const
+HtmlViewer* MainWindow::viewer(std::string_view name) const
 {
-    return qobject_cast<LazyWebView*>(control(name));
+    return qobject_cast<HtmlViewer*>(control(name));
 }
 
 bool MainWindow::select_page_of(std::string_view name)
@@ -169,17 +174,6 @@ void MainWindow::show_centred()
     windowHandle()->installEventFilter(this);
     raise();
     activateWindow();
-    // The pages of the viewers load once the window is up, so that starting
-    // the web engine does not hold back the first sight of the window.
-    QTimer::singleShot(0, this, [this] { load_viewer_pages(); });
-}
-
-void MainWindow::load_viewer_pages()
-{
-    for (const window::ControlEntry& entry : window::control_table())
-        if (entry.kind == Kind::HtmlViewer && !entry.address.empty())
-            if (LazyWebView* view = viewer(entry.name))
-                view->navigate(QUrl::fromUserInput(QString::fromStdString(entry.address)));
 }
 
 void MainWindow::fit_outer_size(const QMarginsF& frame)

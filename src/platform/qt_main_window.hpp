@@ -10,7 +10,7 @@
 
 
 class TabControl;
-class LazyWebView;
+class HtmlViewer;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
 
     // The widget of a control (or tab page) by name; null for an unknown name.
     QWidget* control(std::string_view name) const;
-    LazyWebView* viewer(std::string_view name) const;
+    HtmlViewer* viewer(std::string_view name) const;
     TabControl* tab_control() const { return tabs_; }
     // Brings the page holding the control to the front; false when the
     // control does not lie on a tab page.
@@ -54,7 +54,6 @@ private:
     // Once the window manager's frame is known: fits to it and centres.
     void fit_to_frame();
     void centre();
-    void load_viewer_pages();
 
     bool destroyed_ = false;
     bool fitted_to_frame_ = false;

@@ -48,8 +48,6 @@ void prepare_application()
 {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QT_WIDGETS_RHI", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The desktop (a Wayland compositor in particular) matches the window to
     // the program's desktop entry and icon by this name.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(maker::kProgramId.data(),

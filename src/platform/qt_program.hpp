@@ -45,11 +45,10 @@ private:
 };
 
 // What must be settled before the QApplication is made: the web engine's
-// sandbox is off for root (it cannot run there), OpenGL contexts are shared,
-// and the window is composed through the GPU path from the start, so that the
-// web views made later do not force the window to be made anew (which would
-// make it flicker and change its X window); the desktop file name is the
-// program's id.
+// sandbox is off for root (it cannot run there; the engine reads this when it
+// starts, which is only when a viewer first shows a page), and the desktop file
+// name is the program's id. Nothing of the engine or of OpenGL is set up here:
+// the window starts as a plain one.
 void prepare_application();
 
 // Starts the program in the folder and runs the event loop until the window

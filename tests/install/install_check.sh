@@ -18,6 +18,8 @@ fail() { echo "install check: $*" >&2; exit 1; }
 [ -L "$link" ] || fail "bin/toolbox is not a link"
 [ -x "$program" ] || fail "the link does not lead to the program ($program)"
 case "$folder" in "$prefix"/lib*/toolbox) ;; *) fail "program folder is $folder" ;; esac
+[ -f "$folder/libtoolbox_webview.so" ] || fail "no web view module beside the program"
+! ldd "$program" | grep -q WebEngine || fail "the program links the web engine"
 id=example.talvano.toolbox
 [ -f "$prefix/share/applications/$id.desktop" ] || fail "no desktop entry"
 grep -q '^Exec=toolbox$' "$prefix/share/applications/$id.desktop" || fail "desktop entry Exec"

@@ -300,54 +300,90 @@ TEST(ShopButtons, TwoPressesLeaveTheSecondAddress)
 // ---------------------------------------------------------------- QR code
 
 struct QrCase {
-    ControlName name;
+    std::string name;
     Text text;
-    std::string query;
 };
 
-TEST(QrCode, RequestCarriesTheTextAsPercentEncodedUtf8)
+// The GBK text of one character, `count` times.
+Text repeated(std::string_view utf8, int count)
+{
+    Text text;
+    for (int i = 0; i < count; ++i)
+        text += gbk(utf8);
+    return text;
+}
+
+TEST(QrCode, ShowsTheCodeOfTheTypedTextInPlaceOfTheBoxAtOnce)
 {
     const QrCase cases[] = {
-        {"initial content", "http://", "http%3A%2F%2F"},
-        {"empty", "", ""},
-        {"unreserved pass", "Az09-._~", "Az09-._~"},
-        {"blank, ampersand, hash, plus", "a b&c#d+e=f", "a%20b%26c%23d%2Be%3Df"},
-        {"line break", "x\r\ny", "x%0D%0Ay"},
-        {"percent", "100%", "100%25"},
-        {"gbk as utf-8", gbk("说明"), "%E8%AF%B4%E6%98%8E"},
+        {"initial content", "http://"},
+        {"empty", ""},
+        {"blank, ampersand, hash, plus", "a b&c#d+e=f"},
+        {"line break", "x\r\ny"},
+        {"chinese", gbk("说明 付款100元")},
+        {"longest latin that fits", Text(2953, 'x')},
+        {"longest chinese that fits", repeated("码", 984)},  // 2,952 bytes of UTF-8
     };
     for (const QrCase& c : cases) {
         RecordingHost host;
         host.control(control::编辑框1).content = c.text;
+        host.control(control::编辑框0).content = "box";
         host.control(control::超文本浏览框1).visible = false;
+        host.clipboard = "kept";
         press(host, control::按钮1);
-        EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address,
-                  "http://qr.liantu.com/api.php?text=" + c.query)
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"get_content 编辑框1", "qr 超文本浏览框1",
+                                                        "show 超文本浏览框1", "hide 编辑框0"}))
             << c.name;
+        EXPECT_EQ(host.control(control::超文本浏览框1).viewer_qr_text, c.text) << c.name;
+        // Nothing is fetched, nothing waits, nothing else changes.
+        EXPECT_TRUE(host.control(control::超文本浏览框1).viewer_address.empty()) << c.name;
+        EXPECT_TRUE(host.sleeps.empty()) << c.name;
+        EXPECT_EQ(host.clipboard, "kept") << c.name;
+        EXPECT_EQ(host.control(control::编辑框0).content, "box") << c.name;
         EXPECT_EQ(host.control(control::编辑框1).content, c.text) << c.name;
     }
 }
 
-TEST(QrCode, LoadsThenWaitsThenShowsTheViewerInPlaceOfTheBox)
+TEST(QrCode, ASecondPressShowsTheSecondText)
 {
     RecordingHost host;
-    host.control(control::编辑框1).content = "hi";
-    host.control(control::编辑框0).content = "box";
-    host.control(control::超文本浏览框1).visible = false;
-    host.clipboard = "kept";
+    host.control(control::编辑框1).content = "first";
     press(host, control::按钮1);
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"get_content 编辑框1", "navigate 超文本浏览框1", "sleep_ms",
-                                        "show 超文本浏览框1", "hide 编辑框0"}));
-    EXPECT_EQ(host.sleeps, std::vector<int>{1200});
-    EXPECT_EQ(host.clipboard, "kept");
-    EXPECT_EQ(host.control(control::编辑框0).content, "box");
-
     host.control(control::编辑框1).content = "second";
     press(host, control::按钮1);
-    EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, "http://qr.liantu.com/api.php?text=second");
+    EXPECT_EQ(host.control(control::超文本浏览框1).viewer_qr_text, "second");
     EXPECT_FALSE(host.control(control::编辑框0).visible);
     EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
+}
+
+TEST(QrCode, ATextTooLongForACodeGetsANoticeAndLeavesTheViewerAlone)
+{
+    const std::string notice_utf8 =
+        "亲，文字太长了，生成不了二维码。\r\n\r\n二维码最多能放下约2900个英文字母或数字，"
+        "或约980个汉字。请删减文字后再点“生成二维码”。";
+    // 2,954 bytes; 2,955 bytes of UTF-8; 5 MiB.
+    for (const Text& text : {Text(2954, 'x'), repeated("码", 985), Text(5 << 20, 'y')}) {
+        // Once with the viewer hidden, once showing an earlier code.
+        for (const bool earlier_code : {false, true}) {
+            RecordingHost host;
+            host.clipboard = "kept";
+            host.control(control::超文本浏览框1).visible = false;
+            if (earlier_code) {
+                host.control(control::编辑框1).content = "earlier";
+                press(host, control::按钮1);
+            }
+            host.control(control::编辑框1).content = text;
+            host.calls.clear();
+            press(host, control::按钮1);
+            EXPECT_TRUE(host.control(control::编辑框0).visible);
+            EXPECT_EQ(host.control(control::编辑框0).content, gbk(notice_utf8));
+            EXPECT_EQ(host.control(control::超文本浏览框1).visible, earlier_code);
+            EXPECT_EQ(host.control(control::超文本浏览框1).viewer_qr_text, earlier_code ? "earlier" : "");
+            EXPECT_EQ(calls_on(host, control::超文本浏览框1), std::vector<std::string>{"qr 超文本浏览框1"});
+            EXPECT_EQ(host.clipboard, "kept");
+            EXPECT_EQ(host.control(control::编辑框1).content, text);
+        }
+    }
 }
 
 TEST(ShortAddressNotice, ShowsTheNoticeAndCopiesThePageOnly)
@@ -446,6 +482,7 @@ TEST(FixedLinks, GroupPagesReplaceTheQrImageInTheVisibleViewer)
     press(host, control::按钮1);
     press(host, control::按钮22);
     EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, s(maker::kIntermediateGroupInvite));
+    EXPECT_TRUE(host.control(control::超文本浏览框1).viewer_qr_text.empty());
     EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
     EXPECT_FALSE(host.control(control::编辑框0).visible);
 }

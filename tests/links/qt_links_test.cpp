@@ -1,22 +1,27 @@
 // The link tools in the real window on the X display: settings on disk, the
 // X clipboard seen by another client, the open command on PATH, and the QR
-// viewer falling back to a locally drawn code when the service is out of reach.
+// code drawn on this machine, read back by a real decoder from the screen,
+// the clipboard and a saved file.
+#include <QAction>
+#include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
-#include <QWebEngineView>
+#include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "host/charset.hpp"
-#include "links/qr_code.hpp"
-#include "platform/qt_offline_qr.hpp"
-#include "support/qt_app_fixture.hpp"
-#include "platform/qt_controls.hpp"
+#include "platform/qt_html_viewer.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_qr_code_view.hpp"
+#include "support/qt_app_fixture.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -25,16 +30,10 @@ using Links = AppFixture;
 
 const std::string kPaymentPrefix = "https://shenghuo.alipay.com/send/payment/fill.htm?optEmail=";
 
-// The bytes of the QR code in the image, as zbarimg reads them; empty when
+// The bytes of the QR code in PNG bytes, as zbarimg reads them; empty when
 // no code is found.
-std::string decode_qr(const QImage& image)
+std::string decode_qr_png(const QByteArray& png)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    buffer.close();
-
     QProcess zbar;
     zbar.start(QStringLiteral("zbarimg"),
                {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"),
@@ -43,7 +42,37 @@ std::string decode_qr(const QImage& image)
     zbar.closeWriteChannel();
     zbar.waitForFinished(10000);
     const QByteArray out = zbar.readAllStandardOutput();
-    return std::string(out.constData(), out.size());
+    return std::string(out.constData(), static_cast<std::size_t>(out.size()));
+}
+
+std::string decode_qr(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return decode_qr_png(png);
+}
+
+// Blanks, "&", "#", "+", "=", "%", Chinese and a line break must all survive.
+const std::string kTypedLine = "付款 a b&c#d+e=f%20 说明";
+const Text kTypedText = gbk(kTypedLine + "\r\n第二行");
+
+// Runs `action` on the menu, dialog or box that the next step opens, once it is up.
+void when_modal_opens(const std::function<void(QWidget*)>& action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* up = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                        : QApplication::activeModalWidget();
+        if (!up || !up->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(up);
+    });
+    timer->start();
 }
 
 }  // namespace
@@ -113,73 +142,126 @@ TEST_F(Links, APromotionCodeNeverRunsAsACommand)
         EXPECT_FALSE(std::filesystem::exists(file)) << file;
 }
 
-TEST_F(Links, QrViewerReplacesTheBoxUntilAReplyBringsItBack)
+TEST_F(Links, QrCodeOfTheTypedTextIsDrawnAtOnceWithoutTheWebEngine)
 {
     start();
-    set_content(control::编辑框1, "hello");
+    set_content(control::编辑框1, "");
+    type_text(control::编辑框1, kTypedLine);
+    ASSERT_EQ(content(control::编辑框1), gbk(kTypedLine));
     click(control::按钮1);
     EXPECT_TRUE(is_seen(control::超文本浏览框1));
     EXPECT_FALSE(is_seen(control::编辑框0));
-    EXPECT_EQ(window().viewer(control::超文本浏览框1)->requested_address().toString(QUrl::FullyEncoded),
-              "http://qr.liantu.com/api.php?text=hello");
+
+    HtmlViewer* viewer = window().viewer(control::超文本浏览框1);
+    ASSERT_NE(viewer->code_view(), nullptr);
+    EXPECT_TRUE(viewer->code_view()->isVisible());
+    // Read from what is on screen, right after the click: nothing was waited for.
+    EXPECT_EQ(decode_qr(viewer->grab().toImage()), kTypedLine);
+    // Nothing was fetched: the web engine was not even started.
+    EXPECT_EQ(viewer->page_view(), nullptr);
+    EXPECT_TRUE(viewer->requested_address().isEmpty());
 
     click(control::按钮3你好);
     EXPECT_TRUE(is_seen(control::编辑框0));
     EXPECT_TRUE(is_shown_flag(control::超文本浏览框1));
 }
 
-TEST_F(Links, UnreachableQrServiceShowsALocallyDrawnCodeOfTheExactText)
+TEST_F(Links, QrCodeIsCrispWholePixelsPerModule)
 {
-    // Blanks, "&", "#", "+", a line break and Chinese must all survive.
-    const Text text = gbk("a b&c#d+e=f%20 说明\r\n第二行");
     start();
-    set_content(control::编辑框1, text);
+    set_content(control::编辑框1, "http://");
     click(control::按钮1);
-    LazyWebView* viewer = window().viewer(control::超文本浏览框1);
-    ASSERT_NE(viewer, nullptr);
-    ASSERT_NE(viewer->view(), nullptr);
+    const QImage shown = window().viewer(control::超文本浏览框1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Only black and white: no smoothing anywhere.
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255)) << x << "," << y;
+        }
+}
 
-    // The network is out of reach here: the load fails and the fallback page
-    // is drawn. Poll the rendered viewer until a code can be read from it.
-    const std::string expected = to_desktop(text);
-    std::string decoded;
-    QElapsedTimer timer;
-    timer.start();
-    while (decoded.empty() && timer.elapsed() < 60000) {
-        process_events(300);
-        decoded = decode_qr(viewer->view()->grab().toImage());
-    }
-    EXPECT_EQ(decoded, expected);
+TEST_F(Links, ATooLongTextShowsTheNoticeInsteadOfACode)
+{
+    start();
+    set_content(control::编辑框1, Text(3000, 'x'));
+    click(control::按钮1);
+    EXPECT_TRUE(is_seen(control::编辑框0));
+    EXPECT_FALSE(is_shown_flag(control::超文本浏览框1));
+    EXPECT_EQ(content(control::编辑框0),
+              gbk("亲，文字太长了，生成不了二维码。\r\n\r\n二维码最多能放下约2900个英文字母或数字，"
+                  "或约980个汉字。请删减文字后再点“生成二维码”。"));
+}
+
+TEST_F(Links, TheShownCodeIsCopiedAsAPngImageByItsMenuAndByCtrlC)
+{
+    start();
+    set_content(control::编辑框1, kTypedText);
+    click(control::按钮1);
+    QrCodeView* code = window().viewer(control::超文本浏览框1)->code_view();
+    ASSERT_NE(code, nullptr);
+
+    // Right-click, then 复制图片 in the menu that opens.
+    QStringList captions;
+    when_modal_opens([&captions](QWidget* up) {
+        auto* menu = qobject_cast<QMenu*>(up);
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            captions << action->text();
+        menu->actions().constFirst()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent right_click(QContextMenuEvent::Mouse, code->rect().center(),
+                                  code->mapToGlobal(code->rect().center()));
+    QApplication::sendEvent(code, &right_click);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("复制图片"), QStringLiteral("另存为…")}));
+    std::string png = read_x_clipboard("image/png");
+    EXPECT_EQ(decode_qr_png(QByteArray::fromStdString(png)), to_desktop(kTypedText));
+
+    // Another client takes the clipboard; a click and Ctrl+C copy the code again.
+    set_x_clipboard("other");
+    QTest::mouseClick(code, Qt::LeftButton);
+    ASSERT_TRUE(code->hasFocus());
+    QTest::keyClick(code, Qt::Key_C, Qt::ControlModifier);
+    process_events(50);
+    png = read_x_clipboard("image/png");
+    EXPECT_EQ(decode_qr_png(QByteArray::fromStdString(png)), to_desktop(kTypedText));
+}
+
+TEST_F(Links, TheShownCodeIsSavedAsAPngFileWhereTheUserSays)
+{
+    start();
+    set_content(control::编辑框1, kTypedText);
+    click(control::按钮1);
+    QrCodeView* code = window().viewer(control::超文本浏览框1)->code_view();
+    ASSERT_NE(code, nullptr);
+
+    const std::string path = folder().file("收款码");  // the dialog adds ".png"
+    when_modal_opens([&path](QWidget* up) {
+        auto* dialog = qobject_cast<QFileDialog*>(up);
+        if (!dialog)
+            return;
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    });
+    code->save_image_as();
+    QFile saved(QString::fromStdString(path + ".png"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(decode_qr_png(saved.readAll()), to_desktop(kTypedText));
+
+    // A place that cannot be written: nothing is written, and no crash.
+    EXPECT_FALSE(save_png(code->image(), QString::fromStdString(folder().file("no-such-folder/x.png"))));
+    EXPECT_FALSE(std::filesystem::exists(folder().file("no-such-folder")));
+}
+
+TEST_F(Links, GroupPagesTakeThePlaceOfTheShownCode)
+{
+    start();
+    set_content(control::编辑框1, "x");
+    click(control::按钮1);
+    click(control::按钮22);
+    HtmlViewer* viewer = window().viewer(control::超文本浏览框1);
+    EXPECT_FALSE(viewer->code_view()->isVisible());
+    EXPECT_FALSE(viewer->requested_address().isEmpty());
     EXPECT_TRUE(is_seen(control::超文本浏览框1));
-}
-
-TEST(OfflineQr, RequestAddressDecodesBackToTheTypedText)
-{
-    const Text texts[] = {"http://", "a b&c#d+e=f", "100%25", gbk("说明\r\n二"), "~._-", "?x=1&y=2"};
-    for (const Text& text : texts) {
-        // As the window hands the address to the viewer.
-        const QUrl url = QUrl::fromUserInput(QString::fromStdString(links::QrRequestAddress(text)));
-        const std::optional<QByteArray> decoded = links::qr_request_text(url);
-        ASSERT_TRUE(decoded.has_value()) << to_desktop(text);
-        EXPECT_EQ(decoded->toStdString(), to_desktop(text));
-    }
-    EXPECT_EQ(links::qr_request_text(QUrl("http://qr.liantu.com/api.php?text=")), QByteArray());
-    for (const char* other : {"http://qun.talvano.example/join/vip", "http://qr.liantu.com/other.php?text=a",
-                              "https://qr.liantu.com/api.php?text=a", "http://evil.example/api.php?text=a",
-                              "http://qr.liantu.com/api.php?size=3"})
-        EXPECT_FALSE(links::qr_request_text(QUrl(other)).has_value()) << other;
-}
-
-TEST(OfflineQr, DrawsCodesThatReadBackAndRefusesWhatDoesNotFit)
-{
-    const QByteArray text = QByteArray("line\r\n") + QByteArray(200, 'x') + "\xE8\xAF\xB4";
-    const QImage image = links::draw_qr_code(text, 3);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(decode_qr(image), text.toStdString());
-
-    EXPECT_TRUE(links::draw_qr_code(QByteArray(), 3).isNull());
-    const QByteArray too_long(4000, 'x');
-    EXPECT_TRUE(links::draw_qr_code(too_long, 3).isNull());
-    EXPECT_FALSE(links::offline_qr_html(too_long).contains(QStringLiteral("<img")));
-    EXPECT_TRUE(links::offline_qr_html("x").contains(QStringLiteral("data:image/png;base64,")));
 }

@@ -344,12 +344,13 @@ std::string AppFixture::desktop_form(const Text& text)
     return to_desktop_text(text).toStdString();
 }
 
-std::string AppFixture::read_x_clipboard()
+std::string AppFixture::read_x_clipboard(std::string_view target)
 {
     QProcess xclip;
-    if (!run_while_serving(xclip, QStringLiteral("xclip"),
-                           {QStringLiteral("-o"), QStringLiteral("-selection"),
-                            QStringLiteral("clipboard")}))
+    QStringList arguments{QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")};
+    if (!target.empty())
+        arguments << QStringLiteral("-t") << QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
+    if (!run_while_serving(xclip, QStringLiteral("xclip"), arguments))
         return {};
     return xclip.readAllStandardOutput().toStdString();
 }

@@ -104,9 +104,10 @@ public:
     void process_events(int milliseconds = 0);
 
     // --- X clipboard, seen from another client ---
-    // The clipboard as `xclip -o -selection clipboard` prints it (UTF-8, LF);
-    // empty when nothing owns it.
-    std::string read_x_clipboard();
+    // The clipboard as `xclip -o -selection clipboard` prints it (UTF-8, LF),
+    // or as the given target (a MIME type such as "image/png"); empty when
+    // nothing owns it or it is not offered as that target.
+    std::string read_x_clipboard(std::string_view target = {});
     // Polls until the clipboard holds the program text (GBK, CR LF) in its
     // desktop form (UTF-8, LF); the failure tells what was there.
     ::testing::AssertionResult wait_for_x_clipboard(const Text& expected);

@@ -1,5 +1,7 @@
 #include "support/recording_host.hpp"
 
+#include "host/charset.hpp"
+#include "host/qr_matrix.hpp"
 #include "window/control_table.hpp"
 
 RecordingHost::Control& RecordingHost::control(ControlName name)
@@ -36,6 +38,16 @@ void RecordingHost::set_viewer_address(ControlName viewer, const Text& address)
 {
     calls.push_back("navigate " + std::string(viewer));
     control(viewer).viewer_address = address;
+    control(viewer).viewer_qr_text.clear();  // the page takes the code's place
+}
+
+bool RecordingHost::show_qr_code(ControlName viewer, const Text& text)
+{
+    calls.push_back("qr " + std::string(viewer));
+    if (!encode_qr(to_desktop(text)))
+        return false;
+    control(viewer).viewer_qr_text = text;
+    return true;
 }
 
 bool RecordingHost::set_clipboard_text(const Text& text)

@@ -29,6 +29,7 @@ public:
         Text content;
         bool visible = true;
         Text viewer_address;
+        Text viewer_qr_text;  // the text whose QR code the viewer shows
     };
     // Controls of the window spring into being when first touched, visible,
     // empty; a name the window does not have throws std::invalid_argument.
@@ -46,6 +47,8 @@ public:
     void set_content(ControlName control, const Text& text) override;
     void set_visible(ControlName control, bool visible) override;
     void set_viewer_address(ControlName viewer, const Text& address) override;
+    // The real encoder decides whether the text fits.
+    bool show_qr_code(ControlName viewer, const Text& text) override;
     bool set_clipboard_text(const Text& text) override;
     Text get_clipboard_text() override;
     void open_url(const Text& address) override;

@@ -10,6 +10,7 @@
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
 #include "places/public_places.hpp"
+#include "platform/qt_html_viewer.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "window/control_names.hpp"
@@ -53,7 +54,7 @@ protected:
 bool in_web_view(QWidget *widget)
 {
     for (; widget; widget = widget->parentWidget())
-        if (qobject_cast<LazyWebView *>(widget))
+        if (qobject_cast<HtmlViewer*>(widget))
             return true;
     return false;
 }
