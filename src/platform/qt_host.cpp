@@ -78,6 +78,8 @@ int QtHost::message_box(const Text& text, int buttons, const Text& caption)
     QMessageBox box(QMessageBox::NoIcon, to_desktop_text(caption), to_desktop_text(text),
                     QMessageBox::Yes | QMessageBox::No, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
+    // The text comes partly from the network: never markup, links or pictures.
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
 }
 
