@@ -5,8 +5,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -15,7 +17,7 @@
 #include <unistd.h>
 #include <sstream>
 
-#include "places/maker_places.hpp"
+#include "host/http_client.hpp"
 #include "platform/qt_program.hpp"
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
@@ -31,28 +33,13 @@ constexpr int kPatienceMs = 5000;
 constexpr std::string_view kOwnVersionPage =
     "<html><head><title>Talvano工具箱1.9~下载</title></head><body></body></html>";
 
-// The real host, but the release page comes from where the test says, and
-// the end of the program is an exception the fixture catches.
+// The real host, but the end of the program is an exception the fixture
+// catches.
 class TestHost : public QtHost {
 public:
-    TestHost(MainWindow& window, const Text& directory, std::optional<std::string> redirect)
-        : QtHost(window, directory), redirect_(std::move(redirect))
-    {
-    }
-
-    Bytes http_get(const Text& address) override
-    {
-        if (address != gbk(maker::kReleasePage))
-            return QtHost::http_get(address);
-        if (redirect_)
-            return QtHost::http_get(*redirect_);
-        return Bytes(kOwnVersionPage.begin(), kOwnVersionPage.end());
-    }
+    using QtHost::QtHost;
 
     [[noreturn]] void exit_program(int code) override { throw ProgramExit{code}; }
-
-private:
-    std::optional<std::string> redirect_;
 };
 
 std::string read_whole(const std::string& path)
@@ -124,6 +111,13 @@ void type_into(QWidget* target, const QString& text)
 
 }  // namespace
 
+Program::PageFetch release_page_fetch(const std::optional<std::string>& address)
+{
+    if (address)
+        return [redirect = *address](const Text&) { return http_get(redirect); };
+    return [](const Text&) { return Bytes(kOwnVersionPage.begin(), kOwnVersionPage.end()); };
+}
+
 AppFixture::AppFixture() : answer_(kAnswerNo)
 {
     // The stand-in for the desktop's open command logs each argument on a
@@ -178,7 +172,13 @@ void AppFixture::answer_pending_box()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    boxes_.push_back({from_desktop_text(box->text()), from_desktop_text(box->windowTitle())});
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box->screen();
+    boxes_.push_back({from_desktop_text(box->text()), from_desktop_text(box->windowTitle()),
+                      box->textFormat() == Qt::PlainText && label &&
+                          label->textFormat() == Qt::PlainText,
+                      screen && screen->geometry().contains(box->frameGeometry()),
+                      program_ && program_->window().isVisible()});
     const auto button = answer_ == kAnswerYes ? QMessageBox::Yes : QMessageBox::No;
     if (QAbstractButton* choice = box->button(button))
         choice->click();
@@ -193,11 +193,12 @@ void AppFixture::start()
         box_watch_->start(20);
     }
     exit_code_.reset();
-    auto redirect = release_redirect_;
     program_ = std::make_unique<Program>(
-        folder_.path(), [redirect](MainWindow& window, const Text& directory) {
-            return std::make_unique<TestHost>(window, directory, redirect);
-        });
+        folder_.path(),
+        [](MainWindow& window, const Text& directory) {
+            return std::make_unique<TestHost>(window, directory);
+        },
+        release_page_fetch(release_redirect_));
     try {
         program_->start();
     } catch (const ProgramExit& exit) {

@@ -22,13 +22,20 @@
 #include "support/temp_dir.hpp"
 #include "platform/qt_controls.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_program.hpp"
 
-class Program;
 class QTimer;
+
+// The release page's fetch for a program under test: the page at `address`,
+// or, without one, a page naming the program's own version.
+Program::PageFetch release_page_fetch(const std::optional<std::string>& address);
 
 struct SeenMessageBox {
     Text text;     // GBK, CR LF
     Text caption;
+    bool plain_text = false;      // shown as plain text: no markup, link or picture
+    bool on_screen = false;       // the whole box, its buttons included, lies on the screen
+    bool window_visible = false;  // the main window was on screen when the box came
 };
 
 class AppFixture : public ::testing::Test {
