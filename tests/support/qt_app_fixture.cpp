@@ -136,6 +136,7 @@ AppFixture::AppFixture() : answer_(kAnswerNo)
 
 AppFixture::~AppFixture()
 {
+    let_release_page_answer();
     box_watch_.reset();
     program_.reset();
     QCoreApplication::processEvents();
@@ -165,6 +166,21 @@ bool AppFixture::settings_file_exists() const
 void AppFixture::redirect_release_page(std::string address)
 {
     release_redirect_ = std::move(address);
+}
+
+void AppFixture::hold_release_page()
+{
+    let_release_page_answer();
+    release_gate_.emplace();
+    release_gate_open_ = release_gate_->get_future().share();
+}
+
+void AppFixture::let_release_page_answer()
+{
+    if (release_gate_)
+        release_gate_->set_value();
+    release_gate_.reset();
+    release_gate_open_ = {};
 }
 
 void AppFixture::answer_pending_box()
@@ -198,7 +214,13 @@ void AppFixture::start()
         [](MainWindow& window, const Text& directory) {
             return std::make_unique<TestHost>(window, directory);
         },
-        release_page_fetch(release_redirect_));
+        [fetch = release_page_fetch(release_redirect_),
+         gate = release_gate_open_](
+            const Text& address) {
+            if (gate.valid())
+                gate.wait();
+            return fetch(address);
+        });
     try {
         program_->start();
     } catch (const ProgramExit& exit) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ public:
     bool settings_file_exists() const;
     // The update check fetches this address in place of the release page.
     void redirect_release_page(std::string address);
+    // The release page's fetch waits until let_release_page_answer(), so a
+    // test decides when the answer comes (the fixture lets it at its end).
+    void hold_release_page();
+    void let_release_page_answer();
     // The answer given to every message box (kAnswerYes or kAnswerNo).
     void answer_message_boxes(int answer) { answer_ = answer; }
 
@@ -129,6 +134,8 @@ private:
     TempDir tools_;  // the stand-in open command and its logs
     std::string saved_path_;
     std::optional<std::string> release_redirect_;
+    std::optional<std::promise<void>> release_gate_;
+    std::shared_future<void> release_gate_open_;
     int answer_;
     std::vector<SeenMessageBox> boxes_;
     std::optional<int> exit_code_;

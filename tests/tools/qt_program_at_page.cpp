@@ -4,7 +4,9 @@
 //
 // qt_program_at_page FOLDER RELEASE_URL yes|no CODE [CLOSE_AFTER_MS]
 //
-// Once the window is shown, CODE is typed into 优惠代码. Each message box is
+// The fetch starts on a line on the standard input (or its end) and ends with
+// the end of the input, so the test decides when the answer comes, or that
+// it never comes. Once the window is shown, CODE is typed into 优惠代码. Each message box is
 // answered as told, after a line "box <text>" and "window shown" or "window
 // hidden" on the standard output. With CLOSE_AFTER_MS the window is closed
 // that long after it was shown.
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "host/charset.hpp"
@@ -49,7 +52,14 @@ int main(int argc, char** argv)
     prepare_application();
     int qt_argc = 1;
     QApplication application(qt_argc, argv);
-    Program program(argv[1], {}, [release_page](const Text&) { return http_get(release_page); });
+    Program program(argv[1], {}, [release_page](const Text&) {
+        std::string line;
+        std::getline(std::cin, line);
+        Bytes body = http_get(release_page);
+        while (std::getline(std::cin, line)) {
+        }
+        return body;
+    });
 
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, [&] { answer_box(program, answer); });

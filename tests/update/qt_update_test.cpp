@@ -35,20 +35,6 @@ std::string release_page(const std::string& version)
     return "<html><head><title>Talvano工具箱" + version + "~百度网盘</title></head></html>";
 }
 
-// The page, answered some `ms` after the request: the head comes slowly.
-LoopbackReply late_reply(const std::string& body, int ms)
-{
-    LoopbackReply reply = LoopbackReply::ok(body);
-    const std::size_t head = std::string("HTTP/1.0 200 OK\r\nContent-Length: \r\n\r\n").size() +
-                             std::to_string(body.size()).size();
-    reply.head_byte_delay_ms = ms / static_cast<int>(head);
-    return reply;
-}
-
-// Longer than the window takes to be built, and than its one second of
-// waiting for the page.
-constexpr int kLateMs = 6000;
-
 // Counts the main windows that come on screen.
 class WindowShowCounter : public QObject {
 public:
@@ -197,20 +183,23 @@ TEST_F(UpdateAtStart, SilentServerLetsTheWindowComeUpWithTheSettingsAndNoBox)
 
 TEST_F(UpdateAtStart, LateAnswerIsOfferedBesideTheShownWindow)
 {
-    server.set_default(late_reply(release_page("2.0"), kLateMs));
     write_settings(kSettings);
     redirect_release_page(server.url("/s/release"));
+    hold_release_page();
     answer_message_boxes(kAnswerNo);
 
     start();
     ASSERT_TRUE(running());
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(content(control::老数据2), "weixin") << "the settings load without waiting";
+    EXPECT_TRUE(message_boxes().empty());
 
+    let_release_page_answer();
     ASSERT_TRUE(wait_for_box(*this));
     ASSERT_EQ(message_boxes().size(), 1u);
     EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V2.0，是否下载最新版?"));
-    EXPECT_TRUE(message_boxes()[0].window_visible) << "the window came first";
+    EXPECT_TRUE(message_boxes()[0].window_visible);
+    EXPECT_TRUE(message_boxes()[0].plain_text);
     // No: the window goes on as it was.
     process_events(100);
     EXPECT_TRUE(running());
@@ -220,25 +209,40 @@ TEST_F(UpdateAtStart, LateAnswerIsOfferedBesideTheShownWindow)
     EXPECT_EQ(settings_file(), kSettings);
 }
 
+// Waits, without handling events, until the server has had this many
+// requests and the answer had a moment to reach the window's queue.
+void wait_for_requests(const LoopbackServer& server, std::size_t count)
+{
+    for (int i = 0; i < 1000 && server.requests().size() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
 // The answer comes after the window has closed, or while it closes (queued
 // before the close and handled after it): no box either way.
 TEST_F(UpdateAtStart, AnswerAfterTheWindowClosedShowsNoBox)
 {
-    server.set_default(late_reply(release_page("2.0"), kLateMs));
     redirect_release_page(server.url("/s/release"));
+    answer_message_boxes(kAnswerYes);
 
+    hold_release_page();
     start();
     close();
-    process_events(kLateMs + 1000);
+    let_release_page_answer();
+    wait_for_requests(server, 1);
+    process_events(300);
     EXPECT_TRUE(message_boxes().empty());
 
+    hold_release_page();
     start();
     // The window's thread is busy while the answer arrives, then closes
     // before it turns to its events.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kLateMs + 1500));
+    let_release_page_answer();
+    wait_for_requests(server, 2);
     close();
     process_events(300);
     EXPECT_TRUE(message_boxes().empty());
+    EXPECT_FALSE(exit_code().has_value());
     EXPECT_TRUE(opened_urls().empty());
     EXPECT_EQ(server.requests().size(), 2u);
 }
@@ -276,17 +280,18 @@ TEST_F(UpdateAtStart, OfferShowsMarkupLiterallyInABoxOnTheScreen)
 // ---- The program as shipped, ending by itself ------------------------------
 
 struct EndedProgram {
+    bool finished = false;
     int exit_code = -1;
     bool normal_exit = false;
     std::vector<std::string> lines;  // what it printed
     std::string errors;
 };
 
-// Runs the program in `folder` at the release page until it ends (or a
-// while has passed).
+// Runs the program in `folder` at the release page until it ends. Its fetch
+// starts once its window is shown; with keep_fetch it never ends.
 EndedProgram run_program_at_page(const std::string& folder, const std::string& page,
                                  const char* answer, const char* code, int close_after_ms = -1,
-                                 int patience_ms = 30000)
+                                 bool keep_fetch = false)
 {
     QProcess program;
     QStringList arguments{QString::fromStdString(folder), QString::fromStdString(page),
@@ -295,14 +300,22 @@ EndedProgram run_program_at_page(const std::string& folder, const std::string& p
         arguments << QString::number(close_after_ms);
     program.start(QStringLiteral(PROGRAM_AT_PAGE), arguments);
     EndedProgram ended;
-    if (!program.waitForFinished(patience_ms)) {
+    QByteArray output;
+    while (!output.contains("window shown\n") && program.waitForReadyRead(60000))
+        output += program.readAllStandardOutput();
+    program.write("fetch\n");
+    if (!keep_fetch)
+        program.closeWriteChannel();
+    ended.finished = program.waitForFinished(60000);
+    if (!ended.finished) {
         program.kill();
         program.waitForFinished(1000);
         return ended;
     }
     ended.exit_code = program.exitCode();
     ended.normal_exit = program.exitStatus() == QProcess::NormalExit;
-    for (const QByteArray& line : program.readAllStandardOutput().split('\n'))
+    output += program.readAllStandardOutput();
+    for (const QByteArray& line : output.split('\n'))
         if (!line.isEmpty())
             ended.lines.push_back(line.toStdString());
     ended.errors = program.readAllStandardError().toStdString();
@@ -313,7 +326,6 @@ EndedProgram run_program_at_page(const std::string& folder, const std::string& p
 // download page and ends the program with status 0.
 TEST_F(UpdateAtStart, YesToALateOfferSavesTheCodeOpensThePageAndEnds)
 {
-    server.set_default(late_reply(release_page("2.0"), kLateMs));
     write_settings(kSettings);
 
     const EndedProgram ended =
@@ -331,22 +343,23 @@ TEST_F(UpdateAtStart, YesToALateOfferSavesTheCodeOpensThePageAndEnds)
     EXPECT_EQ(ended.errors.find("Sanitizer"), std::string::npos) << ended.errors;
 }
 
-// Closing while the server keeps the page back ends at once, with status 0,
-// the fetch left behind.
-TEST_F(UpdateAtStart, ClosingWhileTheServerIsSilentEndsAtOnce)
+// Closing while the server keeps the page back ends the program with status
+// 0: the fetch is left behind (here it would never end).
+TEST_F(UpdateAtStart, ClosingWhileTheFetchHangsEndsWithStatusZero)
 {
     LoopbackReply silent;
     silent.never_answer = true;
     server.set_default(silent);
 
-    // The fetch's own limit is 10 s: the program must be gone well before.
     const EndedProgram ended = run_program_at_page(folder().path(), server.url("/s/release"), "yes",
-                                                   "EF56", /*close_after_ms=*/200,
-                                                   /*patience_ms=*/8000);
+                                                   "EF56", /*close_after_ms=*/1000,
+                                                   /*keep_fetch=*/true);
 
+    EXPECT_TRUE(ended.finished);
     EXPECT_TRUE(ended.normal_exit);
     EXPECT_EQ(ended.exit_code, 0);
     EXPECT_EQ(ended.lines, std::vector<std::string>{"window shown"});
+    EXPECT_EQ(server.requests().size(), 1u) << "the fetch was under way at the close";
     EXPECT_EQ(settings_file(), gbk("[配置]\r\n优惠代码=EF56\r\n"));
     EXPECT_TRUE(opened_urls().empty());
     EXPECT_EQ(ended.errors.find("Sanitizer"), std::string::npos) << ended.errors;
