@@ -24,7 +24,7 @@ struct ReleaseFetch::Shared {
     }
 };
 
-ReleaseFetch::ReleaseFetch(Text page, Fetch fetch) : shared_(std::make_shared<Shared>())
+ReleaseFetch::ReleaseFetch(const Text &page, Fetch fetch) : shared_(std::make_shared<Shared>())
 {
     try {
         std::thread([shared = shared_, page, fetch = std::move(fetch)] {

@@ -19,7 +19,7 @@ public:
     using Notify = std::function<void(const ReleaseNews &news)>;
 
     // Starts fetching `page` at once.
-    ReleaseFetch(Text page, Fetch fetch);
+    ReleaseFetch(const Text &page, Fetch fetch);
     // Cancels: a later answer goes nowhere.
     ~ReleaseFetch();
     ReleaseFetch(const ReleaseFetch &) = delete;
