@@ -1,16 +1,21 @@
 #include "app/lifecycle.hpp"
 
 #include "settings/settings.hpp"
-#include "update/update_check.hpp"
 
-void OnWindowCreated(HostServices& host)
+void OnWindowCreated(HostServices& host, const std::optional<ReleaseNews>& news)
 {
-    // The check may end the program; then no setting is read.
-    check_for_update(host);
+    // The offer may end the program; then no setting is read.
+    if (news)
+        offer_update(host, *news);
     load_settings(host);
 }
 
 void OnWindowDestroying(HostServices& host)
 {
     save_settings(host, SettingGroup::PromotionCode);
+}
+
+void offer_late_update(HostServices& host, const ReleaseNews& news)
+{
+    offer_update(host, news, [&host] { OnWindowDestroying(host); });
 }

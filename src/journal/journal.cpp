@@ -9,17 +9,14 @@ namespace journal {
 
 void replace_phrases(HostServices& host)
 {
-    Text text;
-    for (const PhrasePair& pair : kPhrasePairs) {
-        // Read the box afresh for every pair, so each works on the last result.
-        const Text box = host.get_content(control::编辑框0);
-        text = replace_substring(box, host.get_content(pair.old_box),
+    // One copy of the box's text goes through the pairs in order, each on the
+    // last one's result, and the box is written once: the same text as pair by
+    // pair through the box, without reading and writing a large text thrice.
+    Text text = host.get_content(control::编辑框0);
+    for (const PhrasePair& pair : kPhrasePairs)
+        text = replace_substring(text, host.get_content(pair.old_box),
                                  host.get_content(pair.new_box), 1, kReplacementsPerPress,
                                  /*ignore_case=*/true);
-        // Writing back an unchanged text would only cost a relayout of the box.
-        if (text != box)
-            host.set_content(control::编辑框0, text);
-    }
     host.set_content(control::编辑框0, join_texts({text, host.get_content(control::我的版权)}));
 }
 

@@ -95,6 +95,8 @@ int QtHost::message_box(const Text& text, int buttons, const Text& caption)
     QMessageBox box(QMessageBox::NoIcon, to_desktop_text(caption), to_desktop_text(text),
                     ok_only ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
+    // The text comes partly from the network: never markup, links or pictures.
+    box.setTextFormat(Qt::PlainText);
     if (ok_only) {
         box.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOkCaption));
         box.exec();

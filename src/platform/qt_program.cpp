@@ -1,38 +1,78 @@
 #include "platform/qt_program.hpp"
 
 #include <QApplication>
+#include <chrono>
 #include <unistd.h>
 
 #include "app/feature_handlers.hpp"
 #include "app/lifecycle.hpp"
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
+#include "host/http_client.hpp"
+#include "update/update_texts.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_translations.hpp"
 #include "window/control_table.hpp"
 
-Program::Program(Text program_directory, HostFactory make_host)
-    : directory_(std::move(program_directory)), make_host_(std::move(make_host))
+Program::Program(Text program_directory, HostFactory make_host, PageFetch fetch_release_page)
+    : directory_(std::move(program_directory)), make_host_(std::move(make_host)),
+      fetch_release_page_(std::move(fetch_release_page))
 {
     if (!make_host_)
         make_host_ = [](MainWindow& window, const Text& directory) {
             return std::make_unique<QtHost>(window, directory);
         };
+    if (!fetch_release_page_)
+        fetch_release_page_ = [](const Text& address) { return http_get(address); };
     register_feature_handlers(handlers_);
+}
+
+Program::~Program()
+{
+    // A late answer finds nothing to go to.
+    release_fetch_.reset();
 }
 
 void Program::start()
 {
     install_chinese_translations();
+    const auto started = std::chrono::steady_clock::now();
+    release_fetch_ = std::make_unique<ReleaseFetch>(gbk(update::kReleasePage), fetch_release_page_);
     window_ = std::make_unique<MainWindow>();
     host_ = make_host_(*window_, directory_);
     QObject::connect(window_.get(), &MainWindow::control_activated,
                      [this](const std::string& name) { activate(name); });
-    QObject::connect(window_.get(), &MainWindow::closing, [this] { OnWindowDestroying(*host_); });
+    QObject::connect(window_.get(), &MainWindow::closing, [this] { on_closing(); });
+
+    // Waiting is bounded: a slow server only moves the offer after the window.
+    const std::optional<ReleaseNews> news = release_fetch_->wait_until(started + kUpdateAnswerWait);
     reply_library_ = new ReplyLibraryUi(*window_, *host_);
-    OnWindowCreated(*host_);
+    OnWindowCreated(*host_, news);
     window_->show_centred();
+    if (news)
+        return;
+    // The answer comes on the fetching thread and is handed to this thread's
+    // event loop through the window. The window outlives the fetch's
+    // cancelling (on closing and in the destructor), so it is there whenever
+    // this runs, and an answer still queued is dropped with it.
+    release_fetch_->when_ready([window = window_.get(), this](const ReleaseNews& late) {
+        QMetaObject::invokeMethod(
+            window, [this, late] { on_late_news(late); }, Qt::QueuedConnection);
+    });
+}
+
+void Program::on_late_news(const ReleaseNews& news)
+{
+    if (!closed_)
+        offer_late_update(*host_, news);
+}
+
+void Program::on_closing()
+{
+    closed_ = true;
+    release_fetch_->cancel();
+    OnWindowDestroying(*host_);
 }
 
 void Program::activate(const std::string& name)

@@ -1,12 +1,16 @@
 #pragma once
 // The start-up sequence from a built QApplication to the event loop: the
-// handlers are registered, the window is built invisible and wired to them
-// through the host, its created event runs, and it is shown on its first
-// page. Tests start the program here in a folder of their own.
+// release page is asked for on a thread of its own, the handlers are
+// registered, the window is built invisible and wired to them through the
+// host, its created event runs (with the release page's answer when it came
+// in time), and it is shown on its first page; a later answer is offered when
+// it comes, unless the window has closed. Tests start the program here in a
+// folder of their own.
 #include <functional>
 #include <memory>
 
 #include "platform/qt_host.hpp"
+#include "update/release_fetch.hpp"
 #include "window/handler_registry.hpp"
 
 class MainWindow;
@@ -18,12 +22,19 @@ public:
     using HostFactory =
         std::function<std::unique_ptr<QtHost>(MainWindow& window, const Text& program_directory)>;
 
-    explicit Program(Text program_directory, HostFactory make_host = {});
+    // Fetches the release page; tests fetch another address in its place.
+    // Runs on the fetching thread: it must hold nothing the program owns.
+    using PageFetch = ReleaseFetch::Fetch;
+
+    explicit Program(Text program_directory, HostFactory make_host = {},
+                     PageFetch fetch_release_page = {});
+    ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Builds the window, runs its created handler and shows it. An exception
-    // thrown by the created handler leaves the window unshown.
+    // Starts the release page's fetch, builds the window, runs its created
+    // handler and shows it. An exception thrown by the created handler leaves
+    // the window unshown.
     void start();
 
     MainWindow& window() { return *window_; }
@@ -35,9 +46,15 @@ private:
     // Runs the handler of the pressed control; a hyperlink opens its own
     // address first.
     void activate(const std::string& name);
+    // The release page answered after the window was shown.
+    void on_late_news(const ReleaseNews& news);
+    void on_closing();
 
     Text directory_;
     HostFactory make_host_;
+    PageFetch fetch_release_page_;
+    std::unique_ptr<ReleaseFetch> release_fetch_;
+    bool closed_ = false;
     HandlerRegistry handlers_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtHost> host_;  // refers to the window, so it goes first

@@ -46,13 +46,22 @@ Text text_between(const Text& text, const Text& before, const Text& after)
     return mid_text(rest, 1, q - 1);
 }
 
-void check_for_update_at(HostServices& host, const Text& release_page)
+ReleaseNews read_release_page(const Text& page, const Bytes& body)
 {
     using namespace update;
 
-    const Bytes page = host.http_get(release_page);
-    page_text = to_text(host.convert_encoding(page, Text(kPageEncoding), Text(kTextEncoding)));
-    latest_version = text_between(page_text, gbk(kVersionStart), gbk(kVersionEnd));
+    ReleaseNews news{page, to_text(convert_encoding(body, kPageEncoding, kTextEncoding)), {}};
+    news.latest_version = text_between(news.page_text, gbk(kVersionStart), gbk(kVersionEnd));
+    return news;
+}
+
+void offer_update(HostServices& host, const ReleaseNews& news,
+                  const std::function<void()>& before_leaving)
+{
+    using namespace update;
+
+    page_text = news.page_text;
+    latest_version = news.latest_version;
 
     const Text latest = trim_both(latest_version);
     // No network, a garbled page or a page without a version tells nothing
@@ -67,11 +76,8 @@ void check_for_update_at(HostServices& host, const Text& release_page)
         join_texts({gbk(kOfferBefore), shown_version(latest_version), gbk(kOfferAfter)});
     if (host.message_box(message, kButtonsYesNo, gbk(kOfferCaption)) != kAnswerYes)
         return;
-    host.open_url(release_page);
+    if (before_leaving)
+        before_leaving();
+    host.open_url(news.page);
     host.exit_program(0);
-}
-
-void check_for_update(HostServices& host)
-{
-    check_for_update_at(host, gbk(update::kReleasePage));
 }

@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                     repeated("y,", 200) + "ab,"}),
     [](const testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
-TEST(JournalRewrite, ReadsTheBoxAfreshForEveryPair)
+// The pairs work on one copy of the text, each on the last one's result (the
+// table above), and the box is read and written once, however large its text.
+TEST(JournalRewrite, ReadsAndWritesTheBoxOnce)
 {
     RecordingHost host;
     fill(host, {"", "abc", {{"a", "1"}, {"b", "2"}, {"c", "3"}}, "!", ""});
@@ -109,9 +111,7 @@ TEST(JournalRewrite, ReadsTheBoxAfreshForEveryPair)
     for (const std::string& call : host.calls)
         if (call.ends_with(std::string(control::编辑框0)))
             box_calls.push_back(call.substr(0, call.find(' ')));
-    const std::vector<std::string> expected{"get_content", "set_content", "get_content",
-                                            "set_content", "get_content", "set_content",
-                                            "set_content"};
+    const std::vector<std::string> expected{"get_content", "set_content"};
     EXPECT_EQ(box_calls, expected);
     EXPECT_EQ(host.control(control::编辑框0).content, "123!");
 }

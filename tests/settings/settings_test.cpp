@@ -36,7 +36,7 @@ TEST_F(Settings, CreationFillsEveryBoxFromItsKeyAndEmptiesTheMissingOnes)
     write_file("[配置]\r\n优惠代码=abc\r\n金额= \"1.50\" \r\n"
                "[日志助手配置]\r\n老数据2='旧'\r\n新数据3=新的  说明\r\n日志版权信息=脚注\r\n");
 
-    OnWindowCreated(host);
+    OnWindowCreated(host, std::nullopt);
 
     const std::map<std::string_view, Text> expected{
         {control::优惠代码, "abc"},        {control::邮箱, ""},          {control::金额, "1.50"},
@@ -94,7 +94,7 @@ TEST_F(Settings, AFooterWithLineBreaksComesBackWholeAndLeavesTheOtherKeysAlone)
         for (const SettingKey& key : kSettingKeys)
             host.control(key.box).content = "stale";
 
-        OnWindowCreated(host);
+        OnWindowCreated(host, std::nullopt);
         EXPECT_EQ(host.control(control::我的版权).content, footer);
         EXPECT_EQ(host.control(control::老数据1).content, "before");
         EXPECT_EQ(host.control(control::新数据3).content, "after");
@@ -110,7 +110,7 @@ TEST_F(Settings, SingleLineFootersAndOlderFilesUseThePlainFormat)
     // A file written before footers could hold line breaks: a backslash in
     // it is an ordinary character.
     write_file("[日志助手配置]\r\n日志版权信息=C:\\r\\n 路径\r\n");
-    OnWindowCreated(host);
+    OnWindowCreated(host, std::nullopt);
     EXPECT_EQ(host.control(control::我的版权).content, gbk("C:\\r\\n 路径"));
 }
 

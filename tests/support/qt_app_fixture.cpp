@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -16,7 +18,7 @@
 #include <unistd.h>
 #include <sstream>
 
-#include "places/maker_places.hpp"
+#include "host/http_client.hpp"
 #include "platform/qt_program.hpp"
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
@@ -32,28 +34,13 @@ constexpr int kPatienceMs = 5000;
 constexpr std::string_view kOwnVersionPage =
     "<html><head><title>Talvano工具箱1.9~下载</title></head><body></body></html>";
 
-// The real host, but the release page comes from where the test says, and
-// the end of the program is an exception the fixture catches.
+// The real host, but the end of the program is an exception the fixture
+// catches.
 class TestHost : public QtHost {
 public:
-    TestHost(MainWindow& window, const Text& directory, std::optional<std::string> redirect)
-        : QtHost(window, directory), redirect_(std::move(redirect))
-    {
-    }
-
-    Bytes http_get(const Text& address) override
-    {
-        if (address != gbk(maker::kReleasePage))
-            return QtHost::http_get(address);
-        if (redirect_)
-            return QtHost::http_get(*redirect_);
-        return Bytes(kOwnVersionPage.begin(), kOwnVersionPage.end());
-    }
+    using QtHost::QtHost;
 
     [[noreturn]] void exit_program(int code) override { throw ProgramExit{code}; }
-
-private:
-    std::optional<std::string> redirect_;
 };
 
 std::string read_whole(const std::string& path)
@@ -138,6 +125,13 @@ std::string shown_button_text(const QAbstractButton* button)
 
 }  // namespace
 
+Program::PageFetch release_page_fetch(const std::optional<std::string>& address)
+{
+    if (address)
+        return [redirect = *address](const Text&) { return http_get(redirect); };
+    return [](const Text&) { return Bytes(kOwnVersionPage.begin(), kOwnVersionPage.end()); };
+}
+
 AppFixture::AppFixture() : answer_(kAnswerNo)
 {
     // The stand-in for the desktop's open command logs each argument on a
@@ -156,6 +150,7 @@ AppFixture::AppFixture() : answer_(kAnswerNo)
 
 AppFixture::~AppFixture()
 {
+    let_release_page_answer();
     box_watch_.reset();
     program_.reset();
     QCoreApplication::processEvents();
@@ -187,12 +182,35 @@ void AppFixture::redirect_release_page(std::string address)
     release_redirect_ = std::move(address);
 }
 
+void AppFixture::hold_release_page()
+{
+    let_release_page_answer();
+    release_gate_.emplace();
+    release_gate_open_ = release_gate_->get_future().share();
+}
+
+void AppFixture::let_release_page_answer()
+{
+    if (release_gate_)
+        release_gate_->set_value();
+    release_gate_.reset();
+    release_gate_open_ = {};
+}
+
 void AppFixture::answer_pending_box()
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    SeenMessageBox seen{from_desktop_text(box->text()), from_desktop_text(box->windowTitle()), {}};
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box->screen();
+    SeenMessageBox seen{from_desktop_text(box->text()),
+                        from_desktop_text(box->windowTitle()),
+                        {},
+                        box->textFormat() == Qt::PlainText && label &&
+                            label->textFormat() == Qt::PlainText,
+                        screen && screen->geometry().contains(box->frameGeometry()),
+                        program_ && program_->window().isVisible()};
     for (const QAbstractButton* button : box->buttons())
         seen.buttons.push_back(shown_button_text(button));
     boxes_.push_back(seen);
@@ -213,10 +231,17 @@ void AppFixture::start()
         box_watch_->start(20);
     }
     exit_code_.reset();
-    auto redirect = release_redirect_;
     program_ = std::make_unique<Program>(
-        folder_.path(), [redirect](MainWindow& window, const Text& directory) {
-            return std::make_unique<TestHost>(window, directory, redirect);
+        folder_.path(),
+        [](MainWindow& window, const Text& directory) {
+            return std::make_unique<TestHost>(window, directory);
+        },
+        [fetch = release_page_fetch(release_redirect_),
+         gate = release_gate_open_](
+            const Text& address) {
+            if (gate.valid())
+                gate.wait();
+            return fetch(address);
         });
     try {
         program_->start();

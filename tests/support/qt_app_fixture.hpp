@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,8 @@
 #include "support/temp_dir.hpp"
 #include "platform/qt_controls.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_program.hpp"
 
-class Program;
 class QProcess;
 class QTimer;
 
@@ -34,10 +35,17 @@ class QTimer;
 // true when it ended by itself with status 0 within a few seconds.
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments);
 
+// The release page's fetch for a program under test: the page at `address`,
+// or, without one, a page naming the program's own version.
+Program::PageFetch release_page_fetch(const std::optional<std::string>& address);
+
 struct SeenMessageBox {
     Text text;     // GBK, CR LF
     Text caption;
     std::vector<std::string> buttons;  // as shown, without their access keys (UTF-8)
+    bool plain_text = false;      // shown as plain text: no markup, link or picture
+    bool on_screen = false;       // the whole box, its buttons included, lies on the screen
+    bool window_visible = false;  // the main window was on screen when the box came
 };
 
 class AppFixture : public ::testing::Test {
@@ -56,6 +64,10 @@ public:
     bool settings_file_exists() const;
     // The update check fetches this address in place of the release page.
     void redirect_release_page(std::string address);
+    // The release page's fetch waits until let_release_page_answer(), so a
+    // test decides when the answer comes (the fixture lets it at its end).
+    void hold_release_page();
+    void let_release_page_answer();
     // The answer given to every message box (kAnswerYes or kAnswerNo).
     void answer_message_boxes(int answer) { answer_ = answer; }
 
@@ -133,6 +145,8 @@ private:
     TempDir tools_;  // the stand-in open command and its logs
     std::string saved_path_;
     std::optional<std::string> release_redirect_;
+    std::optional<std::promise<void>> release_gate_;
+    std::shared_future<void> release_gate_open_;
     int answer_;
     std::vector<SeenMessageBox> boxes_;
     std::optional<int> exit_code_;

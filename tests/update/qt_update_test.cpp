@@ -1,13 +1,19 @@
 // The update check as the program runs it at start, in the real window on
 // the X display: the release page comes from a server on the loopback, the
 // offer is a real message box, the download page goes to the open command.
+// The page is fetched beside the window: an answer in time is offered before
+// the window shows, a late one beside it, none after the window has closed.
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QProcess>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "places/maker_places.hpp"
@@ -136,6 +142,233 @@ TEST_F(UpdateAtStart, OwnVersionOrNoPageShowsNoBox)
     }
     EXPECT_EQ(server.requests().size(), 1u) << "the page naming the own version was fetched";
     EXPECT_TRUE(opened_urls().empty());
+}
+
+// Polls until a message box has been seen, or a while has passed.
+bool wait_for_box(AppFixture& test, int patience_ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (test.message_boxes().empty() && timer.elapsed() < patience_ms)
+        test.process_events(20);
+    return !test.message_boxes().empty();
+}
+
+TEST_F(UpdateAtStart, FastAnswerIsOfferedBeforeTheWindowAsPlainText)
+{
+    redirect_release_page(server.url("/s/release"));
+    start();
+    ASSERT_EQ(message_boxes().size(), 1u);
+    EXPECT_FALSE(message_boxes()[0].window_visible);
+    EXPECT_TRUE(message_boxes()[0].plain_text);
+    EXPECT_TRUE(message_boxes()[0].on_screen);
+}
+
+TEST_F(UpdateAtStart, SilentServerLetsTheWindowComeUpWithTheSettingsAndNoBox)
+{
+    LoopbackReply silent;
+    silent.never_answer = true;
+    server.set_default(silent);
+    write_settings(kSettings);
+    redirect_release_page(server.url("/s/release"));
+    answer_message_boxes(kAnswerYes);
+
+    start();
+
+    ASSERT_TRUE(running());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(content(control::优惠代码), "AB12");
+    EXPECT_EQ(content(control::我的版权), gbk("——小美\r\n微信: xm"));
+    process_events(300);
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_EQ(server.requests().size(), 1u) << "the page was asked for";
+    close();
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_TRUE(opened_urls().empty());
+}
+
+TEST_F(UpdateAtStart, LateAnswerIsOfferedBesideTheShownWindow)
+{
+    write_settings(kSettings);
+    redirect_release_page(server.url("/s/release"));
+    hold_release_page();
+    answer_message_boxes(kAnswerNo);
+
+    start();
+    ASSERT_TRUE(running());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(content(control::老数据2), "weixin") << "the settings load without waiting";
+    EXPECT_TRUE(message_boxes().empty());
+
+    let_release_page_answer();
+    ASSERT_TRUE(wait_for_box(*this));
+    ASSERT_EQ(message_boxes().size(), 1u);
+    EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V2.0，是否下载最新版?"));
+    EXPECT_TRUE(message_boxes()[0].window_visible);
+    EXPECT_TRUE(message_boxes()[0].plain_text);
+    // No: the window goes on as it was.
+    process_events(100);
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(exit_code().has_value());
+    EXPECT_TRUE(opened_urls().empty());
+    EXPECT_EQ(settings_file(), kSettings);
+}
+
+// Waits, without handling events, until the server has had this many
+// requests and the answer had a moment to reach the window's queue.
+void wait_for_requests(const LoopbackServer& server, std::size_t count)
+{
+    for (int i = 0; i < 1000 && server.requests().size() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+// The answer comes after the window has closed, or while it closes (queued
+// before the close and handled after it): no box either way.
+TEST_F(UpdateAtStart, AnswerAfterTheWindowClosedShowsNoBox)
+{
+    redirect_release_page(server.url("/s/release"));
+    answer_message_boxes(kAnswerYes);
+
+    hold_release_page();
+    start();
+    close();
+    let_release_page_answer();
+    wait_for_requests(server, 1);
+    process_events(300);
+    EXPECT_TRUE(message_boxes().empty());
+
+    hold_release_page();
+    start();
+    // The window's thread is busy while the answer arrives, then closes
+    // before it turns to its events.
+    let_release_page_answer();
+    wait_for_requests(server, 2);
+    close();
+    process_events(300);
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_FALSE(exit_code().has_value());
+    EXPECT_TRUE(opened_urls().empty());
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+// Whatever the page puts in the title shows as plain characters, in a box
+// that fits on the screen; so does any text the box is given.
+TEST_F(UpdateAtStart, OfferShowsMarkupLiterallyInABoxOnTheScreen)
+{
+    const std::string picture = "<img src=\"file:///usr/share/pixmaps/debian-logo.png\" width=\"30000\" height=\"30000\">";
+    const std::string link = "<a href=\"file:///etc/passwd\">2.0</a>";
+    const std::string titles[] = {link, picture, std::string(5000, '9')};
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title.substr(0, 40));
+        server.set_default(LoopbackReply::ok(release_page(title)));
+        redirect_release_page(server.url("/s/release"));
+        start();
+        ASSERT_TRUE(running());
+        close();
+    }
+    server.set_default(LoopbackReply::ok(release_page("1.9")));
+    start();
+    host().message_box(gbk(picture + link), kButtonsYesNo, gbk("程序已更新"));
+
+    ASSERT_EQ(message_boxes().size(), 4u);
+    EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V<a href=\"file:///etc/passwd\">2.0…，是否下载最新版?"));
+    EXPECT_EQ(message_boxes()[1].text, gbk("服务器最新版为V<img src=\"file:///usr/share/pixm…，是否下载最新版?"));
+    EXPECT_EQ(message_boxes()[3].text, gbk(picture + link));
+    for (const SeenMessageBox& box : message_boxes()) {
+        EXPECT_TRUE(box.plain_text);
+        EXPECT_TRUE(box.on_screen);
+    }
+    EXPECT_TRUE(opened_urls().empty());
+}
+
+// ---- The program as shipped, ending by itself ------------------------------
+
+struct EndedProgram {
+    bool finished = false;
+    int exit_code = -1;
+    bool normal_exit = false;
+    std::vector<std::string> lines;  // what it printed
+    std::string errors;
+};
+
+// Runs the program in `folder` at the release page until it ends. Its fetch
+// starts once its window is shown; with keep_fetch it never ends.
+EndedProgram run_program_at_page(const std::string& folder, const std::string& page,
+                                 const char* answer, const char* code, int close_after_ms = -1,
+                                 bool keep_fetch = false)
+{
+    QProcess program;
+    QStringList arguments{QString::fromStdString(folder), QString::fromStdString(page),
+                          QString::fromLatin1(answer), QString::fromUtf8(code)};
+    if (close_after_ms >= 0)
+        arguments << QString::number(close_after_ms);
+    program.start(QStringLiteral(PROGRAM_AT_PAGE), arguments);
+    EndedProgram ended;
+    QByteArray output;
+    while (!output.contains("window shown\n") && program.waitForReadyRead(60000))
+        output += program.readAllStandardOutput();
+    program.write("fetch\n");
+    if (!keep_fetch)
+        program.closeWriteChannel();
+    ended.finished = program.waitForFinished(60000);
+    if (!ended.finished) {
+        program.kill();
+        program.waitForFinished(1000);
+        return ended;
+    }
+    ended.exit_code = program.exitCode();
+    ended.normal_exit = program.exitStatus() == QProcess::NormalExit;
+    output += program.readAllStandardOutput();
+    for (const QByteArray& line : output.split('\n'))
+        if (!line.isEmpty())
+            ended.lines.push_back(line.toStdString());
+    ended.errors = program.readAllStandardError().toStdString();
+    return ended;
+}
+
+// Yes to a late offer saves the promotion code as closing does, opens the
+// download page and ends the program with status 0.
+TEST_F(UpdateAtStart, YesToALateOfferSavesTheCodeOpensThePageAndEnds)
+{
+    write_settings(kSettings);
+
+    const EndedProgram ended =
+        run_program_at_page(folder().path(), server.url("/s/release"), "yes", "CD34");
+
+    EXPECT_TRUE(ended.normal_exit);
+    EXPECT_EQ(ended.exit_code, 0);
+    EXPECT_EQ(ended.lines, (std::vector<std::string>{"window shown",
+                                                     "box 服务器最新版为V2.0，是否下载最新版?",
+                                                     "window shown"}));
+    EXPECT_EQ(wait_for_opened_urls(1), std::vector<std::string>{std::string(maker::kReleasePage)});
+    std::string saved = kSettings;
+    saved.replace(saved.find("AB12"), 4, "CD34");
+    EXPECT_EQ(settings_file(), saved);
+    EXPECT_EQ(ended.errors.find("Sanitizer"), std::string::npos) << ended.errors;
+}
+
+// Closing while the server keeps the page back ends the program with status
+// 0: the fetch is left behind (here it would never end).
+TEST_F(UpdateAtStart, ClosingWhileTheFetchHangsEndsWithStatusZero)
+{
+    LoopbackReply silent;
+    silent.never_answer = true;
+    server.set_default(silent);
+
+    const EndedProgram ended = run_program_at_page(folder().path(), server.url("/s/release"), "yes",
+                                                   "EF56", /*close_after_ms=*/1000,
+                                                   /*keep_fetch=*/true);
+
+    EXPECT_TRUE(ended.finished);
+    EXPECT_TRUE(ended.normal_exit);
+    EXPECT_EQ(ended.exit_code, 0);
+    EXPECT_EQ(ended.lines, std::vector<std::string>{"window shown"});
+    EXPECT_EQ(server.requests().size(), 1u) << "the fetch was under way at the close";
+    EXPECT_EQ(settings_file(), gbk("[配置]\r\n优惠代码=EF56\r\n"));
+    EXPECT_TRUE(opened_urls().empty());
+    EXPECT_EQ(ended.errors.find("Sanitizer"), std::string::npos) << ended.errors;
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/charset.hpp"
+#include "host/http_client.hpp"
 #include "support/loopback_server.hpp"
 #include "support/recording_host.hpp"
+#include "update/release_fetch.hpp"
 #include "update/update_texts.hpp"
 #include "window/control_table.hpp"
 #include "window/control_names.hpp"
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenCase{"ChineseMarkers", "版本：二点零。其他", "版本：", "。", "二点零"}),
     [](const testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
 
-// ---- check_for_update_at ---------------------------------------------------
+// ---- The whole check: fetch, read, offer ---------------------------------
 
 constexpr const char* kTarget = "/s/release";
 
@@ -102,12 +105,19 @@ protected:
             host.control(control::标签0当前版).content = gbk(label->caption);
     }
 
-    // Runs the check against the loopback server's release page; false when
-    // the program ended in it (the code is in exit_code).
+    // Fetches the page at `address` on the fetching thread, as the program
+    // does, and offers what it says; false when the program ended in the
+    // offer (the code is in exit_code).
     bool run_check(const Text& address)
     {
+        ReleaseFetch fetch(address, [](const Text& page) { return http_get(page); });
+        const std::optional<ReleaseNews> news =
+            fetch.wait_until(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        EXPECT_TRUE(news.has_value()) << "the fetch ends within its own limits";
+        if (!news)
+            return true;
         try {
-            check_for_update_at(host, address);
+            offer_update(host, *news);
             return true;
         } catch (const ProgramExit& exit) {
             exit_code = exit.code;
