@@ -158,8 +158,9 @@ public:
     {
         ConsoleReporter::Finalize();
         if (press_ms_ > 0 && plain_ms_ > 0)
-            std::printf("ratio replace press/std::string::find loop = %.2f (press %.1f ms on %zu bytes)\n",
-                        press_ms_ / plain_ms_, press_ms_, journal_gbk().size());
+            std::printf(
+                "ratio replace press/std::string::find loop = %.2f (press %.1f ms on %zu bytes)\n",
+                press_ms_ / plain_ms_, press_ms_, journal_gbk().size());
     }
 
 private:
@@ -167,7 +168,7 @@ private:
     double plain_ms_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kReplies = 2000;
 constexpr int kCharacters = 200;
-constexpr int kRepeats = 20;  // each keystroke is filtered this often
+constexpr int kRepeats = 20; // each keystroke is filtered this often
 
 double ms_since(Clock::time_point start)
 {
@@ -100,7 +100,7 @@ struct Times {
     double worst() const { return *std::max_element(ms.begin(), ms.end()); }
 };
 
-}  // namespace
+} // namespace
 
 int main()
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const Text kPhrase = "\xC0\xCF\xCA\xFD\xBE\xDD";  // a three-character phrase
+const Text kPhrase = "\xC0\xCF\xCA\xFD\xBE\xDD"; // a three-character phrase
 const Text kPhraseBy = "\xD0\xC2\xCA\xFD\xBE\xDD\xA3\xA1";
 const Text kWord = "Talvano";
 const Text kWordBy = "Shop";
@@ -103,8 +103,8 @@ int find_count(const Text& text, const Text& what, bool ignore_case)
 // One pair of the table: the program's text function and the plain
 // std::string way of doing the same, each run as a benchmark of its own.
 struct Pair {
-    const char* name;   // the pair's benchmarks are BM_<name> and BM_std_<name>
-    const char* label;  // what the ratio line says
+    const char* name;  // the pair's benchmarks are BM_<name> and BM_std_<name>
+    const char* label; // what the ratio line says
     std::function<void()> ours;
     std::function<void()> plain;
 };
@@ -167,7 +167,7 @@ public:
     std::map<std::string, double> times;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

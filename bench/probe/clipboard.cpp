@@ -8,13 +8,9 @@
 #include <stdexcept>
 
 Clipboard::Clipboard(XSession& x)
-    : x_(x),
-      clipboard_(x.atom("CLIPBOARD")),
-      targets_(x.atom("TARGETS")),
-      utf8_(x.atom("UTF8_STRING")),
-      plain_utf8_(x.atom("text/plain;charset=utf-8")),
-      incr_(x.atom("INCR")),
-      property_(x.atom("PROBE_CLIPBOARD_TEXT"))
+    : x_(x), clipboard_(x.atom("CLIPBOARD")), targets_(x.atom("TARGETS")),
+      utf8_(x.atom("UTF8_STRING")), plain_utf8_(x.atom("text/plain;charset=utf-8")),
+      incr_(x.atom("INCR")), property_(x.atom("PROBE_CLIPBOARD_TEXT"))
 {
     XFixesSelectSelectionInput(x_.display(), x_.own_window(), clipboard_,
                                XFixesSetSelectionOwnerNotifyMask);
@@ -93,8 +89,7 @@ void Clipboard::serve(const XSelectionRequestEvent& request)
 std::optional<Clock::time_point> Clipboard::wait_taken(Clock::time_point after,
                                                        Clock::time_point deadline)
 {
-    if (taken_at_ > after ||
-        x_.wait(deadline, [&](const XEvent&) { return taken_at_ > after; }))
+    if (taken_at_ > after || x_.wait(deadline, [&](const XEvent&) { return taken_at_ > after; }))
         return taken_at_;
     return std::nullopt;
 }
@@ -145,8 +140,7 @@ std::optional<std::string> Clipboard::read(Clock::time_point deadline)
     while (true) {
         const bool piece = x_.wait(deadline, [&](const XEvent& event) {
             return event.type == PropertyNotify && event.xproperty.window == x_.own_window() &&
-                   event.xproperty.atom == property_ &&
-                   event.xproperty.state == PropertyNewValue;
+                   event.xproperty.atom == property_ && event.xproperty.state == PropertyNewValue;
         });
         if (!piece)
             return std::nullopt;

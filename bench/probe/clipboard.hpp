@@ -22,7 +22,8 @@ public:
 
     // Waits until a client other than the probe has taken the clipboard after
     // `after`; returns when the probe saw that, or nothing at the deadline.
-    std::optional<Clock::time_point> wait_taken(Clock::time_point after, Clock::time_point deadline);
+    std::optional<Clock::time_point> wait_taken(Clock::time_point after,
+                                                Clock::time_point deadline);
 
     // The clipboard's text; nothing when the owner refuses it or at the deadline.
     std::optional<std::string> read(Clock::time_point deadline);
@@ -37,9 +38,9 @@ private:
     Atom clipboard_;
     Atom targets_;
     Atom utf8_;
-    Atom plain_utf8_;  // text/plain;charset=utf-8, asked for by some toolkits
+    Atom plain_utf8_; // text/plain;charset=utf-8, asked for by some toolkits
     Atom incr_;
-    Atom property_;  // where the probe receives what it asks for
+    Atom property_; // where the probe receives what it asks for
     std::string served_;
     Clock::time_point taken_at_;
 };

@@ -28,8 +28,8 @@ constexpr auto kClickLimit = std::chrono::seconds(10);
 constexpr auto kCloseGrace = std::chrono::seconds(10);
 
 struct Clicks {
-    std::vector<double> taken_ms;  // click → the clipboard has a new owner
-    std::vector<double> read_ms;   // click → its text has been read
+    std::vector<double> taken_ms; // click → the clipboard has a new owner
+    std::vector<double> read_ms;  // click → its text has been read
 };
 
 Clicks click_session(XSession& x, Clipboard& clipboard, const std::vector<std::string>& argv,
@@ -65,7 +65,7 @@ double median_of(const std::vector<double>& values)
     return spread(values).median;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 try {
@@ -91,13 +91,15 @@ try {
     Series floor_rounds{"plain-Qt floor", {}};
     for (int round = 1; round <= rounds; ++round) {
         const Clicks p = click_session(x, clipboard, {program}, copied, clicks);
-        const Clicks f =
-            click_session(x, clipboard, {floor, "copy", std::string(kButton), copied}, copied, clicks);
-        std::fprintf(stderr, "round %d of %d: click → text read, median: toolbox %.2f ms, floor %.2f ms\n",
+        const Clicks f = click_session(x, clipboard, {floor, "copy", std::string(kButton), copied},
+                                       copied, clicks);
+        std::fprintf(stderr,
+                     "round %d of %d: click → text read, median: toolbox %.2f ms, floor %.2f ms\n",
                      round, rounds, median_of(p.read_ms), median_of(f.read_ms));
         program_read.values.insert(program_read.values.end(), p.read_ms.begin(), p.read_ms.end());
         floor_read.values.insert(floor_read.values.end(), f.read_ms.begin(), f.read_ms.end());
-        program_taken.values.insert(program_taken.values.end(), p.taken_ms.begin(), p.taken_ms.end());
+        program_taken.values.insert(program_taken.values.end(), p.taken_ms.begin(),
+                                    p.taken_ms.end());
         floor_taken.values.insert(floor_taken.values.end(), f.taken_ms.begin(), f.taken_ms.end());
         program_rounds.values.push_back(median_of(p.read_ms));
         floor_rounds.values.push_back(median_of(f.read_ms));

@@ -18,7 +18,7 @@ const ControlEntry& entry(std::string_view name)
     return *found;
 }
 
-}  // namespace
+} // namespace
 
 Point control_centre(std::string_view name)
 {

@@ -21,7 +21,7 @@ constexpr auto kQuiet = milliseconds(100);
 constexpr auto kSettleLimit = seconds(10);
 constexpr auto kHandleLimit = seconds(60);
 
-}  // namespace
+} // namespace
 
 DrivenWindow::DrivenWindow(XSession& x, const std::vector<std::string>& argv)
     : x_(x), program_(x, argv)

@@ -44,14 +44,15 @@ void print_ratios(const std::vector<Series>& series)
     }
 }
 
-}  // namespace
+} // namespace
 
 void print_measure(const std::string& title, const std::vector<Series>& series, int decimals,
                    bool with_ratios)
 {
     std::printf("%s\n", title.c_str());
     for (const Series& s : series)
-        std::printf("  %-36s %s\n", s.label.c_str(), format_spread(spread(s.values), decimals).c_str());
+        std::printf("  %-36s %s\n", s.label.c_str(),
+                    format_spread(spread(s.values), decimals).c_str());
     if (with_ratios && !series.empty())
         print_ratios(series);
     std::printf("\n");

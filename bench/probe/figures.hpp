@@ -14,7 +14,7 @@ struct Spread {
     double median = 0;
     double min = 0;
     double max = 0;
-    int count = 0;  // values that were not NaN
+    int count = 0; // values that were not NaN
 };
 
 Spread spread(std::vector<double> values);

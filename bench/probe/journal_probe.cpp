@@ -44,9 +44,12 @@ struct Preset {
     const char* value;
 };
 constexpr Preset kPresets[] = {
-    {control::老数据1, "老数据1", "weixin123"},  {control::新数据1, "新数据1", "vx888"},
-    {control::老数据2, "老数据2", "减肥贴"},     {control::新数据2, "新数据2", "瘦身贴"},
-    {control::老数据3, "老数据3", "QQ 80001"},   {control::新数据3, "新数据3", "QQ 90002"},
+    {control::老数据1, "老数据1", "weixin123"},
+    {control::新数据1, "新数据1", "vx888"},
+    {control::老数据2, "老数据2", "减肥贴"},
+    {control::新数据2, "新数据2", "瘦身贴"},
+    {control::老数据3, "老数据3", "QQ 80001"},
+    {control::新数据3, "新数据3", "QQ 90002"},
     {control::我的版权, "日志版权信息", "——小美的微商小店"},
 };
 // Indexes of the old and new phrase of each pair, applied in this order.
@@ -65,9 +68,10 @@ std::string sample_text()
         "姐妹们都说效果明显，包装也很精致，送朋友也合适。",
         "plain ascii line with nothing to replace at all, just filler text 12345",
     };
-    const char* inserts[] = {" 加微信 weixin123 了解", " 新到的减肥贴", " QQ 80001 ",
-                             " WeiXin123 咨询", " 减肥贴买二送一", " 或 QQ 80001",
-                             " WEIXIN123", " 减肥贴", " QQ 80001 在线"};
+    const char* inserts[] = {
+        " 加微信 weixin123 了解", " 新到的减肥贴", " QQ 80001 ", " WeiXin123 咨询",
+        " 减肥贴买二送一",        " 或 QQ 80001",  " WEIXIN123", " 减肥贴",
+        " QQ 80001 在线"};
     std::string text;
     text.reserve(kTextBytes + 256);
     for (std::size_t i = 0; text.size() < kTextBytes; ++i) {
@@ -135,7 +139,8 @@ std::string to_gbk(const std::string& utf8)
 class SettingsBesideProgram {
 public:
     explicit SettingsBesideProgram(const std::string& program)
-        : path_(fs::canonical(program).parent_path() / "配置.ini"), saved_(path_.string() + ".saved")
+        : path_(fs::canonical(program).parent_path() / "配置.ini"),
+          saved_(path_.string() + ".saved")
     {
         if (fs::exists(path_))
             fs::rename(path_, saved_);
@@ -194,14 +199,14 @@ Presses journal_session(XSession& x, Clipboard& clipboard, const std::vector<std
     if (!text || *text != expected) {
         const std::string kept = fs::temp_directory_path() / "journal_probe_result.txt";
         std::ofstream(kept, std::ios::binary) << text.value_or("");
-        throw std::runtime_error(argv.front() + ": the copied result is not the expected one (kept in " +
-                                 kept + ")");
+        throw std::runtime_error(
+            argv.front() + ": the copied result is not the expected one (kept in " + kept + ")");
     }
     window.program().close(kCloseGrace);
     return presses;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 try {
@@ -229,9 +234,9 @@ try {
         const std::vector<std::string> sessions[2] = {{program}, floor};
         for (int side = 0; side < 2; ++side) {
             const Presses p = journal_session(x, clipboard, sessions[side], sample, expected);
-            std::fprintf(stderr, "round %d of %d, %-14s 粘贴 %7.1f ms, 替换 %7.1f ms, 复制 %7.1f ms\n",
-                         round, rounds, paste[side].label.c_str(), p.paste_ms, p.replace_ms,
-                         p.copy_ms);
+            std::fprintf(
+                stderr, "round %d of %d, %-14s 粘贴 %7.1f ms, 替换 %7.1f ms, 复制 %7.1f ms\n",
+                round, rounds, paste[side].label.c_str(), p.paste_ms, p.replace_ms, p.copy_ms);
             paste[side].values.push_back(p.paste_ms);
             replace[side].values.push_back(p.replace_ms);
             copy[side].values.push_back(p.copy_ms);
@@ -240,9 +245,12 @@ try {
 
     std::printf("Journal presses on %zu bytes of UTF-8 (%zu after 替换), %d rounds, median "
                 "(min–max); load average before %s, after %s\n\n",
-                sample.size(), expected.size(), rounds, load_before.c_str(), load_average().c_str());
-    print_measure("粘贴: click → the window has drawn the pasted text, ms", {paste[0], paste[1]}, 1, true);
-    print_measure("替换: click → the window has drawn the result, ms", {replace[0], replace[1]}, 1, true);
+                sample.size(), expected.size(), rounds, load_before.c_str(),
+                load_average().c_str());
+    print_measure("粘贴: click → the window has drawn the pasted text, ms", {paste[0], paste[1]}, 1,
+                  true);
+    print_measure("替换: click → the window has drawn the result, ms", {replace[0], replace[1]}, 1,
+                  true);
     print_measure("复制: click → another client has read the whole text, ms", {copy[0], copy[1]}, 1,
                   true);
     return 0;

@@ -24,8 +24,8 @@ pid_t window_pid(XSession& x, Window window)
     unsigned long after = 0;
     unsigned char* data = nullptr;
     pid_t pid = 0;
-    if (XGetWindowProperty(x.display(), window, x.atom("_NET_WM_PID"), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(x.display(), window, x.atom("_NET_WM_PID"), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
         data && format == 32 && count == 1)
         pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
     if (data)
@@ -56,7 +56,7 @@ bool alive(pid_t pid)
     return kill(pid, 0) == 0;
 }
 
-}  // namespace
+} // namespace
 
 LaunchedProgram::LaunchedProgram(XSession& x, const std::vector<std::string>& argv) : x_(x)
 {
@@ -179,7 +179,7 @@ std::optional<Clock::time_point> LaunchedProgram::ping(Clock::time_point deadlin
     message.xclient.message_type = x_.atom("WM_PROTOCOLS");
     message.xclient.format = 32;
     message.xclient.data.l[0] = static_cast<long>(x_.atom("_NET_WM_PING"));
-    message.xclient.data.l[1] = ++ping_token_;  // told apart from the window manager's pings
+    message.xclient.data.l[1] = ++ping_token_; // told apart from the window manager's pings
     message.xclient.data.l[2] = static_cast<long>(window_);
     XSendEvent(x_.display(), window_, False, NoEventMask, &message);
     const Clock::time_point sent = Clock::now();

@@ -77,10 +77,10 @@ private:
     Clock::time_point started_;
     struct Candidate {
         Damage damage = 0;
-        bool created_unseen = false;  // already viewable when the probe looked: no first paint
+        bool created_unseen = false; // already viewable when the probe looked: no first paint
     };
-    std::map<Window, Candidate> candidates_;  // top-level windows created since the start
-    std::map<Window, Window> framed_;         // window manager's frame → candidate inside it
+    std::map<Window, Candidate> candidates_; // top-level windows created since the start
+    std::map<Window, Window> framed_;        // window manager's frame → candidate inside it
     Window window_ = 0;
     Clock::time_point mapped_at_;
     Clock::time_point first_damage_;

@@ -17,8 +17,8 @@
 namespace {
 
 struct Stat {
-    pid_t parent = 0;  // 0 when the process is gone
-    long cpu_ticks = 0;  // its own user and system time and that of its ended children
+    pid_t parent = 0;   // 0 when the process is gone
+    long cpu_ticks = 0; // its own user and system time and that of its ended children
 };
 
 // From /proc/PID/stat. The command name in parentheses may itself hold
@@ -37,9 +37,9 @@ Stat stat_of(pid_t pid)
     Stat stat;
     rest >> state >> stat.parent;
     long skipped = 0;
-    for (int field = 5; field <= 13; ++field)  // pgrp .. cmajflt
+    for (int field = 5; field <= 13; ++field) // pgrp .. cmajflt
         rest >> skipped;
-    for (int field = 14; field <= 17; ++field) {  // utime stime cutime cstime
+    for (int field = 14; field <= 17; ++field) { // utime stime cutime cstime
         long ticks = 0;
         rest >> ticks;
         stat.cpu_ticks += ticks;
@@ -72,7 +72,7 @@ bool add_frames(pid_t pid, std::unordered_set<std::uint64_t>& frames)
     const std::string dir = "/proc/" + std::to_string(pid);
     const int pagemap = open((dir + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC);
     if (pagemap < 0)
-        return true;  // gone meanwhile
+        return true; // gone meanwhile
     const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
     std::ifstream maps(dir + "/maps");
     std::string range;
@@ -82,7 +82,7 @@ bool add_frames(pid_t pid, std::unordered_set<std::uint64_t>& frames)
     while (visible && maps >> range >> permissions) {
         maps.ignore(1 << 16, '\n');
         if (permissions.starts_with("---"))
-            continue;  // reserved address space: never resident
+            continue; // reserved address space: never resident
         const std::size_t dash = range.find('-');
         std::uint64_t first = std::stoull(range.substr(0, dash), nullptr, 16) / page;
         const std::uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16) / page;
@@ -92,7 +92,8 @@ bool add_frames(pid_t pid, std::unordered_set<std::uint64_t>& frames)
                                       static_cast<off_t>(first * sizeof(std::uint64_t)));
             if (got <= 0)
                 break;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uint64_t); ++i) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uint64_t);
+                 ++i) {
                 if (!(entries[i] & kPresent))
                     continue;
                 if ((entries[i] & kFrameMask) == 0)
@@ -106,7 +107,7 @@ bool add_frames(pid_t pid, std::unordered_set<std::uint64_t>& frames)
     return visible;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<pid_t> process_tree(pid_t root)
 {

@@ -20,8 +20,8 @@ struct TreeMemory {
     // the same libraries nor the web engine's forked helpers change it.
     double unique_mib = 0;
     // From /proc/PID/smaps_rollup, summed over the tree:
-    double pss_mib = 0;  // proportional set size: shared pages split among all their users
-    double rss_mib = 0;  // resident set size: shared pages counted in every process
+    double pss_mib = 0; // proportional set size: shared pages split among all their users
+    double rss_mib = 0; // resident set size: shared pages counted in every process
     int processes = 0;
 };
 

@@ -79,12 +79,13 @@ std::vector<Series> series_of(const std::vector<Program>& programs, Field field)
     return all;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 try {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ROUNDS LABEL=PATH...  (the first is the program measured)\n",
+        std::fprintf(stderr,
+                     "usage: %s ROUNDS LABEL=PATH...  (the first is the program measured)\n",
                      argv[0]);
         return 2;
     }

@@ -20,7 +20,7 @@ int ignore_x_error(Display*, XErrorEvent*)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 double milliseconds(Clock::duration d)
 {

@@ -33,7 +33,7 @@ public:
     // Returns true when `event` was this handler's business. Standing handlers
     // (the clipboard owner's, the window watcher's) see every event first.
     using Handler = std::function<bool(const XEvent& event)>;
-    int add_standing_handler(Handler handler);  // returns its id
+    int add_standing_handler(Handler handler); // returns its id
     void remove_standing_handler(int id);
 
     // Reads events until `until` accepts one (true) or the deadline passes (false).

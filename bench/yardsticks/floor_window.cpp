@@ -53,17 +53,16 @@ public:
 
 QString caption_of(const ControlEntry& entry)
 {
-    return QString::fromStdString(entry.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromStdString(entry.caption)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 QWidget* make_widget(const ControlEntry& entry, QWidget* parent)
 {
     const QString caption = caption_of(entry);
     switch (entry.kind) {
-    case Kind::TabControl:
-        return new TabControl(parent);
-    case Kind::GroupBox:
-        return new QGroupBox(caption, parent);
+    case Kind::TabControl: return new TabControl(parent);
+    case Kind::GroupBox: return new QGroupBox(caption, parent);
     case Kind::Label:
     case Kind::Hyperlink: {
         auto* label = new QLabel(caption, parent);
@@ -71,10 +70,8 @@ QWidget* make_widget(const ControlEntry& entry, QWidget* parent)
         label->setWordWrap(entry.style.word_wrap);
         return label;
     }
-    case Kind::PushButton:
-        return new QPushButton(caption, parent);
-    case Kind::LineEdit:
-        return new QLineEdit(caption, parent);
+    case Kind::PushButton: return new QPushButton(caption, parent);
+    case Kind::LineEdit: return new QLineEdit(caption, parent);
     case Kind::MultiLineEdit: {
         auto* box = new QPlainTextEdit(caption, parent);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -82,8 +79,7 @@ QWidget* make_widget(const ControlEntry& entry, QWidget* parent)
         return box;
     }
     case Kind::TabPage:
-    case Kind::HtmlViewer:
-        break;
+    case Kind::HtmlViewer: break;
     }
     return new QWidget(parent);
 }
@@ -197,7 +193,7 @@ void connect_journal(FloorWindow& window)
     });
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -206,12 +202,14 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("copy")) {
         QObject::connect(window.control<QPushButton>(args[2].toStdString()), &QPushButton::clicked,
-                         &window, [text = args[3]] { QGuiApplication::clipboard()->setText(text); });
+                         &window,
+                         [text = args[3]] { QGuiApplication::clipboard()->setText(text); });
     } else if (args.size() >= 2 && args[1] == QLatin1String("journal")) {
         connect_journal(window);
         for (const QString& preset : args.mid(2)) {
             const qsizetype equals = preset.indexOf(QLatin1Char('='));
-            set_text(window.control<QWidget>(preset.left(equals).toStdString()), preset.mid(equals + 1));
+            set_text(window.control<QWidget>(preset.left(equals).toStdString()),
+                     preset.mid(equals + 1));
         }
     }
     window.show_centred();

@@ -119,7 +119,7 @@ std::size_t utf8_sequence_length(const unsigned char* p, std::size_t n)
     if (c < 0x80)
         return 1;
     std::size_t len;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
     if (c >= 0xC2 && c <= 0xDF)
         len = 2;
     else if (c >= 0xE0 && c <= 0xEF) {
@@ -127,7 +127,7 @@ std::size_t utf8_sequence_length(const unsigned char* p, std::size_t n)
         if (c == 0xE0)
             low = 0xA0;
         else if (c == 0xED)
-            high = 0x9F;  // no surrogates
+            high = 0x9F; // no surrogates
     } else if (c >= 0xF0 && c <= 0xF4) {
         len = 4;
         if (c == 0xF0)
@@ -182,7 +182,7 @@ Text from_utf8(std::string_view utf8, const char* to)
     });
 }
 
-}  // namespace
+} // namespace
 
 Bytes convert_encoding(const Bytes& input, std::string_view from, std::string_view to)
 {

@@ -30,7 +30,7 @@ std::string find_on_path(const std::string& program)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 bool launch_detached(const std::string& program, const std::vector<std::string>& arguments)
 {

@@ -97,7 +97,7 @@ public:
     ~FolderLock()
     {
         if (fd_ >= 0)
-            close(fd_);  // releases the lock
+            close(fd_); // releases the lock
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -181,7 +181,7 @@ bool replace_file(const std::string& folder, const std::string& path, std::strin
         close(fd);
         fd = -1;
         if (!ok)
-            temp.clear();  // try again with a named file
+            temp.clear(); // try again with a named file
     }
     if (temp.empty()) {
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -221,7 +221,7 @@ std::optional<std::string> replaced_path(const std::string& path)
     return target.native();
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> read_stored_file(const Text& path)
 {

@@ -14,11 +14,13 @@
 #include "host/text.hpp"
 
 // Whole-file access with the settings file's guarantees.
-// nullopt when the path is not a readable regular file or is larger than kMaxStoredFileBytes (16 MiB).
+// nullopt when the path is not a readable regular file or is larger than kMaxStoredFileBytes (16
+// MiB).
 std::optional<std::string> read_stored_file(const Text& path);
 
-// Replaces the file whole (temporary file + rename in the same folder) under the folder's advisory lock,
-// waiting at most a bounded time for the lock; false on any failure, and then nothing changed.
+// Replaces the file whole (temporary file + rename in the same folder) under the folder's advisory
+// lock, waiting at most a bounded time for the lock; false on any failure, and then nothing
+// changed.
 bool replace_stored_file(const Text& path, std::string_view data);
 
 // Reads, changes and replaces the file as one step under the same lock, so that

@@ -20,7 +20,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     const std::size_t n = size * count;
     if (n > transfer->cap - transfer->body.size()) {
         transfer->over_cap = true;
-        return 0;  // makes curl stop at once
+        return 0; // makes curl stop at once
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
     transfer->body.insert(transfer->body.end(), bytes, bytes + n);
@@ -41,7 +41,7 @@ struct Easy {
     }
 };
 
-}  // namespace
+} // namespace
 
 Bytes http_get(const Text& address, const HttpLimits& limits)
 {
@@ -92,7 +92,8 @@ Bytes http_get(const Text& address, const HttpLimits& limits)
     // never answers would then hold the caller for the system's own time-out.
     // With this set, clean-up leaves that thread to finish by itself.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits.max_body_bytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
 

@@ -52,9 +52,9 @@ bool names_equal(std::string_view a, std::string_view b)
 }
 
 struct Line {
-    std::size_t begin;  // content is [begin, end)
+    std::size_t begin; // content is [begin, end)
     std::size_t end;
-    std::size_t next;   // the line break is [end, next)
+    std::size_t next; // the line break is [end, next)
 };
 
 // Lines end at CR LF, LF or CR; the last line may have no break.
@@ -91,7 +91,7 @@ std::optional<std::string_view> section_of(std::string_view line)
 
 struct KeyLine {
     std::string_view key;
-    std::string_view value;  // everything after the first '=', untrimmed
+    std::string_view value; // everything after the first '=', untrimmed
 };
 
 std::optional<KeyLine> key_of(std::string_view line)
@@ -108,7 +108,7 @@ std::optional<KeyLine> key_of(std::string_view line)
 // Where a key stands in the file, or would go.
 struct Place {
     bool section_found = false;
-    std::size_t key_line = 0;    // valid when key_found
+    std::size_t key_line = 0; // valid when key_found
     bool key_found = false;
     std::size_t last_filled = 0; // last non-blank line of the section (its header at least)
 };
@@ -122,7 +122,7 @@ Place locate(std::string_view data, const std::vector<Line>& lines, std::string_
         const std::string_view line = data.substr(lines[i].begin, lines[i].end - lines[i].begin);
         if (auto name = section_of(line)) {
             if (place.section_found)
-                break;  // the section ends at the next header
+                break; // the section ends at the next header
             if (names_equal(*name, section)) {
                 place.section_found = true;
                 place.last_filled = i;
@@ -147,7 +147,7 @@ bool has_zero(std::string_view s)
     return s.find('\0') != std::string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
 Text ini_read(const Text& file, const Text& section, const Text& key)
 {
@@ -183,8 +183,8 @@ bool ini_write(const Text& file, const Text& section, const Text& key, const Tex
     if (file.empty() || section_name.empty() || key_name.empty() || has_zero(file) ||
         has_zero(section_name) || has_zero(key_name) ||
         section_name.find_first_of("\r\n") != std::string_view::npos ||
-        key_name.find_first_of("\r\n=") != std::string_view::npos ||
-        key_name.front() == ';' || key_name.front() == '#' || key_name.front() == '[')
+        key_name.find_first_of("\r\n=") != std::string_view::npos || key_name.front() == ';' ||
+        key_name.front() == '#' || key_name.front() == '[')
         return false;
     // A value is one line: a raw line break would add lines to the file.
     std::string_view stored = value;
@@ -205,7 +205,7 @@ bool ini_write(const Text& file, const Text& section, const Text& key, const Tex
         } else if (place.section_found) {
             const Line& line = lines[place.last_filled];
             updated.append(data.substr(0, line.next));
-            if (line.next == line.end)  // the file ended without a line break
+            if (line.next == line.end) // the file ended without a line break
                 updated.append("\r\n");
             updated.append(entry).append("\r\n").append(data.substr(line.next));
         } else {

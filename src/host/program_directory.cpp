@@ -16,6 +16,6 @@ Text executable_directory()
             const std::size_t slash = path.rfind('/');
             return slash == Text::npos ? Text() : path.substr(0, slash);
         }
-        buffer.resize(buffer.size() * 2);  // the path may have been cut: try again
+        buffer.resize(buffer.size() * 2); // the path may have been cut: try again
     }
 }

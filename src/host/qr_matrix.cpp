@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kMostBytes = 2953;
 
 struct QrCodeDeleter {
-    void operator()(QRcode *code) const { QRcode_free(code); }
+    void operator()(QRcode* code) const { QRcode_free(code); }
 };
 
 } // namespace
@@ -21,7 +21,7 @@ std::optional<QrMatrix> encode_qr(std::string_view bytes)
         return QrMatrix{};
     if (bytes.size() > kMostBytes)
         return std::nullopt;
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (const QRecLevel level : {QR_ECLEVEL_M, QR_ECLEVEL_L}) {
         const std::unique_ptr<QRcode, QrCodeDeleter> code(
             QRcode_encodeData(static_cast<int>(bytes.size()), data, 0, level));

@@ -54,7 +54,7 @@ std::size_t exact_find(const char* hay, std::size_t from, std::size_t end, const
     if (end < from || end - from < n)
         return kNone;
     const char* p = hay + from;
-    const char* const stop = hay + (end - n) + 1;  // candidates lie before it
+    const char* const stop = hay + (end - n) + 1; // candidates lie before it
     const char first = what[0];
     const char last = what[n - 1];
     while (p < stop) {
@@ -99,7 +99,7 @@ public:
             i = j;
         }
         if (best_len == m_)
-            return;  // nothing to fold
+            return; // nothing to fold
         folding_ = true;
         anchor_at_ = best_at;
         anchor_len_ = best_len;
@@ -121,7 +121,7 @@ public:
             return kNone;
         boundary_ = from;
         std::size_t search = from;
-        const std::size_t last = n_ - m_;  // last position a match can begin at
+        const std::size_t last = n_ - m_; // last position a match can begin at
         while (search <= last) {
             const std::size_t c = candidate(search, last);
             if (c == kNone)
@@ -132,7 +132,7 @@ public:
             }
             if (on_character_start(c))
                 return c;
-            search = c + 1;  // c is a second byte, so c + 1 starts a character
+            search = c + 1; // c is a second byte, so c + 1 starts a character
             boundary_ = c + 1;
         }
         return kNone;
@@ -145,17 +145,17 @@ private:
         if (!folding_)
             return exact_find(hay_, search, last + m_, what_.data(), m_);
         if (anchor_len_ > 0) {
-            const std::size_t at = exact_find(hay_, search + anchor_at_,
-                                              last + anchor_at_ + anchor_len_,
-                                              what_.data() + anchor_at_, anchor_len_);
+            const std::size_t at =
+                exact_find(hay_, search + anchor_at_, last + anchor_at_ + anchor_len_,
+                           what_.data() + anchor_at_, anchor_len_);
             return at == kNone ? kNone : at - anchor_at_;
         }
         // Two streams of anchor-letter positions, each looked up again only
         // once the scan has passed it.
         const std::size_t from = search + anchor_at_;
         const std::size_t to = last + anchor_at_;
-        const std::size_t at = std::min(streams_[0].next(hay_, from, to),
-                                        streams_[1].next(hay_, from, to));
+        const std::size_t at =
+            std::min(streams_[0].next(hay_, from, to), streams_[1].next(hay_, from, to));
         return at == kNone ? kNone : at - anchor_at_;
     }
 
@@ -213,7 +213,7 @@ private:
     Stream streams_[2];
 };
 
-}  // namespace
+} // namespace
 
 int text_len(const Text& text)
 {
@@ -243,7 +243,7 @@ int compare_texts(const Text& a, const Text& b)
 Text trim_both(const Text& text)
 {
     const std::size_t n = text.size();
-    auto blank_at = [&](std::size_t at) -> std::size_t {  // length of a blank at `at`, or 0
+    auto blank_at = [&](std::size_t at) -> std::size_t { // length of a blank at `at`, or 0
         if (byte_at(text, at) == 0x20)
             return 1;
         if (byte_at(text, at) == 0xA1 && at + 1 < n && byte_at(text, at + 1) == 0xA1)
@@ -260,7 +260,7 @@ Text trim_both(const Text& text)
     }
 
     std::size_t end = n;
-    std::size_t run_start = kNone;  // where the current run of blanks began
+    std::size_t run_start = kNone; // where the current run of blanks began
     std::size_t at = begin;
     while (at < n) {
         const unsigned char c = byte_at(text, at);
@@ -291,7 +291,7 @@ int find_text(const Text& text, const Text& what, std::optional<int> start, bool
     if (static_cast<unsigned long long>(first) > text.size())
         return -1;
     if (what.empty())
-        return static_cast<int>(first);  // nothing to compare: matches where it starts
+        return static_cast<int>(first); // nothing to compare: matches where it starts
     Matcher matcher(text, what, ignore_case);
     const std::size_t at = matcher.next(static_cast<std::size_t>(first) - 1);
     return at == kNone ? -1 : static_cast<int>(at) + 1;
@@ -315,7 +315,7 @@ Text replace_substring(const Text& text, const Text& what, const Text& replaceme
     Text out;
     out.reserve(replacement.size() > what.size() ? text.size() + text.size() / 4 + 64
                                                  : text.size());
-    std::size_t copied = 0;  // text[0, copied) is in `out`
+    std::size_t copied = 0; // text[0, copied) is in `out`
     std::size_t at = first - 1;
     long long made = 0;
     while (count < 0 || made < count) {
@@ -369,7 +369,8 @@ std::string_view whole_characters_within(std::string_view text, std::size_t max_
         return text;
     std::size_t end = 0;
     while (true) {
-        const std::size_t next = end + (starts_double(static_cast<unsigned char>(text[end])) ? 2 : 1);
+        const std::size_t next =
+            end + (starts_double(static_cast<unsigned char>(text[end])) ? 2 : 1);
         if (next > max_bytes)
             return text.substr(0, end);
         end = next;

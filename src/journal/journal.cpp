@@ -30,7 +30,7 @@ void paste_text(HostServices& host)
     host.set_content(control::编辑框0, host.get_clipboard_text());
 }
 
-}  // namespace journal
+} // namespace journal
 
 void register_journal_handlers(HandlerRegistry& registry)
 {

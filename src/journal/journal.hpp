@@ -14,7 +14,7 @@ void replace_phrases(HostServices& host);
 void copy_text(HostServices& host);
 // The clipboard's text replaces the large box's whole text (empty clipboard: empty box).
 void paste_text(HostServices& host);
-}  // namespace journal
+} // namespace journal
 
 // Binds the assistant's four buttons; 保存日志配置 saves the seven boxes.
 void register_journal_handlers(HandlerRegistry& registry);

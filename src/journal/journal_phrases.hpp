@@ -8,7 +8,6 @@
 
 namespace journal {
 
-
 struct PhrasePair {
     ControlName old_box;
     ControlName new_box;
@@ -25,5 +24,4 @@ inline constexpr std::array<PhrasePair, 3> kPhrasePairs{{
 // further press replaces the next ones.
 inline constexpr int kReplacementsPerPress = 200;
 
-
-}  // namespace journal
+} // namespace journal

@@ -73,7 +73,7 @@ struct NumberedReply {
     std::optional<Text> title;
     std::optional<Text> text;
     std::optional<std::uint64_t> last_used;
-    std::size_t line = 0;  // of its first key
+    std::size_t line = 0; // of its first key
 };
 
 class Parser {
@@ -221,10 +221,10 @@ private:
         if (group_) {
             for (auto& [number, reply] : numbered_) {
                 if (!reply.title || !reply.text)
-                    bad(reply.line);  // kept all the same, with what it has
-                file_.groups[*group_].replies.push_back(StoredReply{
-                    reply.title.value_or(Text()), reply.text.value_or(Text()),
-                    reply.last_used.value_or(0)});
+                    bad(reply.line); // kept all the same, with what it has
+                file_.groups[*group_].replies.push_back(StoredReply{reply.title.value_or(Text()),
+                                                                    reply.text.value_or(Text()),
+                                                                    reply.last_used.value_or(0)});
             }
         }
         numbered_.clear();
@@ -244,7 +244,7 @@ void append_line(std::string& out, std::string_view key, std::string_view suffix
     out.append(key).append(suffix).append("=").append(value).append("\r\n");
 }
 
-}  // namespace
+} // namespace
 
 StoredFile parse_stored_file(std::string_view data)
 {
@@ -291,4 +291,4 @@ std::string stored_file_text(const ReplyLibrary& library, std::span<const std::s
     return out;
 }
 
-}  // namespace library
+} // namespace library

@@ -46,7 +46,7 @@ struct StoredReply {
 struct StoredGroup {
     Text name;
     std::vector<StoredBuiltin> builtins;
-    std::vector<StoredReply> replies;  // in the order of their numbers
+    std::vector<StoredReply> replies; // in the order of their numbers
 };
 
 struct StoredFile {
@@ -60,8 +60,8 @@ struct StoredFile {
 StoredFile parse_stored_file(std::string_view data);
 
 enum class StoredContent {
-    Library,  // everything: also hidden built-ins and when each reply was last used
-    Pack,     // the texts alone: edited built-ins and own replies
+    Library, // everything: also hidden built-ins and when each reply was last used
+    Pack,    // the texts alone: edited built-ins and own replies
 };
 
 // The chosen groups, in the library's order. The library file leaves out
@@ -69,4 +69,4 @@ enum class StoredContent {
 std::string stored_file_text(const ReplyLibrary& library, std::span<const std::size_t> groups,
                              StoredContent content);
 
-}  // namespace library
+} // namespace library

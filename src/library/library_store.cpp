@@ -75,4 +75,4 @@ bool save_library(const Text& folder, const ReplyLibrary& library)
                               [&text](std::string_view) { return std::string(text); });
 }
 
-}  // namespace library
+} // namespace library

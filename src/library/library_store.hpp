@@ -16,10 +16,10 @@ Text library_folder(HostServices& host);
 Text library_path(const Text& folder);
 
 enum class LibraryFileState {
-    Missing,     // no file yet: the built-in library
-    Loaded,      // what could be read of it; lines not understood are skipped
-    Unreadable,  // there is a file but it cannot be read: the built-in library,
-                 // which must not be saved over it
+    Missing,    // no file yet: the built-in library
+    Loaded,     // what could be read of it; lines not understood are skipped
+    Unreadable, // there is a file but it cannot be read: the built-in library,
+                // which must not be saved over it
 };
 
 struct LoadedLibrary {
@@ -37,4 +37,4 @@ bool save_library(const Text& folder, const ReplyLibrary& library);
 // built-ins, the seller's groups and replies, hidden built-ins, use stamps.
 ReplyLibrary library_from(const StoredFile& file);
 
-}  // namespace library
+} // namespace library

@@ -15,14 +15,16 @@ inline constexpr std::string_view kLibraryFileName = "话术.ini";
 
 // The frames of the sales page whose buttons make up the three built-in
 // groups, in the order of the page; each group carries its frame's caption.
-inline constexpr std::array<ControlName, 3> kBuiltinFrames{control::分组框4, control::分组框5, control::分组框6};
+inline constexpr std::array<ControlName, 3> kBuiltinFrames{control::分组框4, control::分组框5,
+                                                           control::分组框6};
 
 // Keys of a group's section. A built-in reply is keyed by its button's name,
 // with these suffixes for its further values; the seller's own replies are
 // numbered (标题1, 内容1, 使用1, ...).
-inline constexpr std::string_view kCopiedSuffix = ".复制";  // the clipboard text of a two-text button
-inline constexpr std::string_view kHiddenSuffix = ".隐藏";  // "1": left out of the library's list
-inline constexpr std::string_view kUsedSuffix = ".使用";    // when it was last used
+inline constexpr std::string_view kCopiedSuffix =
+    ".复制"; // the clipboard text of a two-text button
+inline constexpr std::string_view kHiddenSuffix = ".隐藏"; // "1": left out of the library's list
+inline constexpr std::string_view kUsedSuffix = ".使用";   // when it was last used
 inline constexpr std::string_view kTitleKey = "标题";
 inline constexpr std::string_view kTextKey = "内容";
 inline constexpr std::string_view kUsedKey = "使用";
@@ -44,11 +46,14 @@ inline constexpr std::string_view kGroupNameTakenMessage = "已经有同名的�
 
 // Why a reply pack imports nothing. The damaged-file message is cut around the
 // line number.
-inline constexpr std::string_view kPackUnreadableMessage = "无法读取这个话术包文件，没有导入任何话术。";
-inline constexpr std::string_view kPackTooLargeMessage = "这个文件太大，不是话术包，没有导入任何话术。";
+inline constexpr std::string_view kPackUnreadableMessage =
+    "无法读取这个话术包文件，没有导入任何话术。";
+inline constexpr std::string_view kPackTooLargeMessage =
+    "这个文件太大，不是话术包，没有导入任何话术。";
 inline constexpr std::string_view kPackEmptyMessage = "这个话术包是空的，没有可以导入的话术。";
-inline constexpr std::string_view kPackBinaryMessage = "这个文件不是话术包（含有无法识别的内容），没有导入任何话术。";
+inline constexpr std::string_view kPackBinaryMessage =
+    "这个文件不是话术包（含有无法识别的内容），没有导入任何话术。";
 inline constexpr std::string_view kPackDamagedMessageBefore = "这个话术包已损坏（第";
 inline constexpr std::string_view kPackDamagedMessageAfter = "行无法识别），没有导入任何话术。";
 
-}  // namespace library
+} // namespace library

@@ -31,8 +31,8 @@ private:
         if (!transliterator_) {
             UErrorCode status = U_ZERO_ERROR;
             // Latin-ASCII drops the tone marks, so 爱 (ài) starts with 'a'.
-            transliterator_.reset(icu::Transliterator::createInstance(
-                "Han-Latin; Latin-ASCII", UTRANS_FORWARD, status));
+            transliterator_.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII",
+                                                                      UTRANS_FORWARD, status));
             if (U_FAILURE(status))
                 transliterator_.reset();
         }
@@ -53,7 +53,7 @@ private:
     std::unordered_map<char32_t, char> initials_;
 };
 
-}  // namespace
+} // namespace
 
 char pinyin_initial(char32_t character)
 {
@@ -63,4 +63,4 @@ char pinyin_initial(char32_t character)
     return cache.get(character);
 }
 
-}  // namespace library
+} // namespace library

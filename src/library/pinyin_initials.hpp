@@ -11,4 +11,4 @@ namespace library {
 // no reading.
 char pinyin_initial(char32_t character);
 
-}  // namespace library
+} // namespace library

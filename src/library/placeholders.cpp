@@ -21,7 +21,7 @@ Text fill_placeholders(const Text& text, const PlaceholderValues& values)
     }};
     static const Text kBrace = "{";
     Text filled;
-    std::size_t done = 0;  // text before this is in `filled`
+    std::size_t done = 0; // text before this is in `filled`
     int at = find_text(text, kBrace, 1, false);
     while (at > 0) {
         const std::size_t brace = static_cast<std::size_t>(at) - 1;
@@ -62,4 +62,4 @@ PlaceholderValues placeholder_values(HostServices& host, std::chrono::year_month
             host.get_content(kAmountBox), date_text(today)};
 }
 
-}  // namespace library
+} // namespace library

@@ -11,7 +11,7 @@ struct PlaceholderValues {
     Text promotion_code;
     Text alipay_account;
     Text amount;
-    Text date;  // YYYY-MM-DD
+    Text date; // YYYY-MM-DD
 };
 
 // Every placeholder replaced by its value, in one pass (a value that holds a
@@ -25,4 +25,4 @@ std::chrono::year_month_day local_today();
 // The current contents of the boxes, and the date given.
 PlaceholderValues placeholder_values(HostServices& host, std::chrono::year_month_day today);
 
-}  // namespace library
+} // namespace library

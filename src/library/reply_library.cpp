@@ -51,7 +51,7 @@ std::size_t first_own_index(const ReplyGroup& group)
     return static_cast<std::size_t>(own - group.replies.begin());
 }
 
-}  // namespace
+} // namespace
 
 Text group_name(const Text& name)
 {
@@ -293,4 +293,4 @@ const std::string& ReplyLibrary::search_key(const Reply& reply) const
     return reply.search_key;
 }
 
-}  // namespace library
+} // namespace library

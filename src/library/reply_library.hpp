@@ -21,13 +21,13 @@ using ReplyId = std::uint32_t;
 
 struct Reply {
     ReplyId id = 0;
-    ControlName control;  // the button of a built-in reply; empty for the seller's own
+    ControlName control; // the button of a built-in reply; empty for the seller's own
     TextAction action = TextAction::Reply;
-    Text title;           // a built-in reply carries its button's caption
-    Text text;            // shown, and copied unless the action copies `copied`
-    Text copied;          // NoticeThenCopy only: what goes to the clipboard
-    bool hidden = false;  // built-ins only: left out of the library's list and search
-    std::uint64_t last_used = 0;  // 0: never; a larger stamp is more recent
+    Text title;                  // a built-in reply carries its button's caption
+    Text text;                   // shown, and copied unless the action copies `copied`
+    Text copied;                 // NoticeThenCopy only: what goes to the clipboard
+    bool hidden = false;         // built-ins only: left out of the library's list and search
+    std::uint64_t last_used = 0; // 0: never; a larger stamp is more recent
 
     bool builtin() const { return !control.empty(); }
 
@@ -38,7 +38,7 @@ struct Reply {
 
 struct ReplyGroup {
     Text name;
-    ControlName frame;  // the frame of a built-in group; empty for the seller's own
+    ControlName frame; // the frame of a built-in group; empty for the seller's own
     // A built-in group's buttons first, in the page's order, then own replies.
     std::vector<Reply> replies;
 
@@ -67,11 +67,11 @@ public:
     // Each returns false, changing nothing, when the reply is missing or the
     // change does not apply to it.
     bool set_text(ReplyId id, Text text);
-    bool set_copied(ReplyId id, Text copied);  // NoticeThenCopy only
-    bool set_title(ReplyId id, Text title);    // own replies only
+    bool set_copied(ReplyId id, Text copied); // NoticeThenCopy only
+    bool set_title(ReplyId id, Text title);   // own replies only
     // The built-in texts again, and shown in the list again.
     bool restore_default(ReplyId id);
-    bool set_hidden(ReplyId id, bool hidden);  // built-ins only
+    bool set_hidden(ReplyId id, bool hidden); // built-ins only
     // Stamps the reply as the most recently used one.
     void mark_used(ReplyId id);
     // Restores a stamp read back from the file.
@@ -89,7 +89,7 @@ public:
                                       std::optional<std::size_t> renamed = std::nullopt) const;
     std::optional<std::size_t> find_group(const Text& name) const;
     std::optional<std::size_t> add_group(const Text& name);
-    bool rename_group(std::size_t group, const Text& name);  // own groups only
+    bool rename_group(std::size_t group, const Text& name); // own groups only
     // An own group with all its replies.
     bool remove_group(std::size_t group);
 
@@ -109,4 +109,4 @@ Text group_name(const Text& name);
 // What the seller is told when a name cannot be used (GBK; empty for None).
 Text group_name_message(GroupNameProblem problem);
 
-}  // namespace library
+} // namespace library

@@ -58,10 +58,9 @@ void plan_builtin(const ReplyLibrary& library, const StoredBuiltin& incoming, Im
         {reply->id, incoming.text, incoming.copied, library.edited(*reply)});
 }
 
-}  // namespace
+} // namespace
 
-bool export_pack(const Text& path, const ReplyLibrary& library,
-                 std::span<const std::size_t> groups)
+bool export_pack(const Text& path, const ReplyLibrary& library, std::span<const std::size_t> groups)
 {
     return replace_stored_file(path, stored_file_text(library, groups, StoredContent::Pack));
 }
@@ -119,8 +118,8 @@ ImportPlan plan_import(const ReplyLibrary& library, const StoredFile& pack)
         if (!existing)
             plan.new_groups.push_back(group.name);
         for (const StoredReply& incoming : group.replies) {
-            const Reply* reply = existing ? own_reply(library.groups()[*existing], incoming.title)
-                                          : nullptr;
+            const Reply* reply =
+                existing ? own_reply(library.groups()[*existing], incoming.title) : nullptr;
             if (!reply)
                 plan.additions.push_back({group.name, incoming.title, incoming.text});
             else if (reply->text == incoming.text)
@@ -149,4 +148,4 @@ void apply_import(ReplyLibrary& library, const ImportPlan& plan, bool replace_ed
     }
 }
 
-}  // namespace library
+} // namespace library

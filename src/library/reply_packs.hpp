@@ -23,17 +23,17 @@ bool export_pack(const Text& path, const ReplyLibrary& library,
 
 enum class PackProblem {
     None,
-    Unreadable,  // missing, not a regular file, or not readable
-    TooLarge,    // beyond what a stored file may hold
-    Empty,       // no group in it
-    Binary,      // bytes no text has, or not GBK
-    Damaged,     // a line that is not understood
+    Unreadable, // missing, not a regular file, or not readable
+    TooLarge,   // beyond what a stored file may hold
+    Empty,      // no group in it
+    Binary,     // bytes no text has, or not GBK
+    Damaged,    // a line that is not understood
 };
 
 struct PackReading {
     StoredFile contents;
     PackProblem problem = PackProblem::None;
-    std::size_t line = 0;  // Damaged: the first line not understood
+    std::size_t line = 0; // Damaged: the first line not understood
 };
 
 PackReading read_pack(const Text& path);
@@ -59,7 +59,7 @@ struct ImportPlan {
     std::vector<Text> new_groups;
     std::vector<PlannedAddition> additions;
     std::vector<PlannedReplacement> replacements;
-    std::size_t unchanged = 0;  // replies the library already holds as they are
+    std::size_t unchanged = 0; // replies the library already holds as they are
 
     bool replaces_edited() const;
 };
@@ -72,4 +72,4 @@ ImportPlan plan_import(const ReplyLibrary& library, const StoredFile& pack);
 // replace_edited.
 void apply_import(ReplyLibrary& library, const ImportPlan& plan, bool replace_edited);
 
-}  // namespace library
+} // namespace library

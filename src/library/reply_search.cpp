@@ -57,7 +57,7 @@ std::vector<std::string> query_words(const Text& query)
     return words;
 }
 
-}  // namespace
+} // namespace
 
 std::string make_search_key(const Text& title, const Text& text)
 {
@@ -105,4 +105,4 @@ std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& que
     return ids;
 }
 
-}  // namespace library
+} // namespace library

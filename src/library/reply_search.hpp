@@ -21,4 +21,4 @@ std::string make_search_key(const Text& title, const Text& text);
 // empty query gives every shown reply in that order.
 std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& query);
 
-}  // namespace library
+} // namespace library

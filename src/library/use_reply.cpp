@@ -13,7 +13,7 @@ void use_reply(HostServices& host, const Reply& reply, std::chrono::year_month_d
     const PlaceholderValues values =
         may_hold_placeholder ? placeholder_values(host, today) : PlaceholderValues{};
     show_text(host, reply.action, fill_placeholders(reply.text, values),
-                  fill_placeholders(reply.copied, values));
+              fill_placeholders(reply.copied, values));
 }
 
 void press_reply_button(HostServices& host, ControlName button)
@@ -23,4 +23,4 @@ void press_reply_button(HostServices& host, ControlName button)
         use_reply(host, *reply, local_today());
 }
 
-}  // namespace library
+} // namespace library

@@ -16,4 +16,4 @@ void use_reply(HostServices& host, const Reply& reply, std::chrono::year_month_d
 // settings has it (the built-in one when the file has none).
 void press_reply_button(HostServices& host, ControlName button);
 
-}  // namespace library
+} // namespace library

@@ -21,5 +21,6 @@ void register_link_handlers(HandlerRegistry& registry)
     registry.add(control::按钮1生成短网址, links::show_short_address_notice);
 
     for (const links::FixedLink& link : links::fixed_links())
-        registry.add(link.control, [&link](HostServices& host) { links::run_fixed_link(host, link); });
+        registry.add(link.control,
+                     [&link](HostServices& host) { links::run_fixed_link(host, link); });
 }

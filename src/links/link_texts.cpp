@@ -14,4 +14,4 @@ Text join_pieces(const Pieces& pieces)
     return gbk(utf8);
 }
 
-}  // namespace links
+} // namespace links

@@ -37,7 +37,8 @@ inline constexpr Pieces QrTextTooLongNotice{{
 inline constexpr std::string_view QrCopyImageCaption = "复制图片";
 inline constexpr std::string_view QrSaveAsCaption = "另存为…";
 inline constexpr std::string_view QrSaveFileName = "二维码.png";
-inline constexpr std::string_view QrSaveFailedText = "二维码图片没有保存：这个位置不能写入文件，请换一个位置。";
+inline constexpr std::string_view QrSaveFailedText =
+    "二维码图片没有保存：这个位置不能写入文件，请换一个位置。";
 
 // How to take the junior course and have the homework reviewed.
 inline constexpr Pieces CourseHomeworkNotice{{
@@ -69,4 +70,4 @@ inline constexpr Pieces ExerciseDownloadNotice{{
     "\r\n\r\nps：已自动复制下载链接",
 }};
 
-}  // namespace links
+} // namespace links

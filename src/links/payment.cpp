@@ -10,8 +10,7 @@
 namespace links {
 namespace {
 
-
-}  // namespace
+} // namespace
 
 Text PercentEncodeBytes(const Text& text)
 {
@@ -29,8 +28,9 @@ Text BuildPaymentAddress(HostServices& host)
     const Text amount = host.get_content(control::金额);
 
     Text address;
-    address.reserve(places::PaymentAddressScheme.size() + places::PaymentPageHost.size() + places::PaymentAccountKey.size() +
-                    account.size() + places::PaymentAmountKey.size() + amount.size() +
+    address.reserve(places::PaymentAddressScheme.size() + places::PaymentPageHost.size() +
+                    places::PaymentAccountKey.size() + account.size() +
+                    places::PaymentAmountKey.size() + amount.size() +
                     places::PaymentNoteKey.size() + note.size());
     address += places::PaymentAddressScheme;
     address += places::PaymentPageHost;
@@ -66,4 +66,4 @@ void save_payment_settings(HostServices& host)
     save_settings(host, SettingGroup::Payment);
 }
 
-}  // namespace links
+} // namespace links

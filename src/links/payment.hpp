@@ -23,4 +23,4 @@ void open_short_address_page(HostServices& host);
 // 按钮3: stores 邮箱, 金额 and 说明 in the settings file, in this order.
 void save_payment_settings(HostServices& host);
 
-}  // namespace links
+} // namespace links

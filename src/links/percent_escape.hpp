@@ -13,4 +13,4 @@ inline void append_percent_escape(Text& out, unsigned char byte)
     out += kHexDigits[byte & 0x0F];
 }
 
-}  // namespace links
+} // namespace links

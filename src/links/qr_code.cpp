@@ -12,7 +12,7 @@ Text ShortAddressNoticeText()
     return join_pieces(ShortAddressNotice);
 }
 
-void show_qr_code(HostServices &host)
+void show_qr_code(HostServices& host)
 {
     if (!host.show_qr_code(control::超文本浏览框1, host.get_content(control::编辑框1))) {
         ShowNotice(host, join_pieces(QrTextTooLongNotice));
@@ -22,7 +22,7 @@ void show_qr_code(HostServices &host)
     host.set_visible(control::编辑框0, false);
 }
 
-void show_short_address_notice(HostServices &host)
+void show_short_address_notice(HostServices& host)
 {
     ShowNotice(host, ShortAddressNoticeText());
     host.set_clipboard_text(Text(places::ShortAddressPage));

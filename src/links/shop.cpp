@@ -22,4 +22,4 @@ void open_shop(HostServices& host, std::string_view suffix)
     host.set_clipboard_text(address);
 }
 
-}  // namespace links
+} // namespace links

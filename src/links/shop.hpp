@@ -29,4 +29,4 @@ inline constexpr std::array<ShopButton, 3> ShopButtons{{
 // Opens the shop of the code in 优惠代码, then copies the same address.
 void open_shop(HostServices& host, std::string_view suffix);
 
-}  // namespace links
+} // namespace links

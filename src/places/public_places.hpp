@@ -38,4 +38,4 @@ inline constexpr std::string_view WeChatWebClient = "https://wx.qq.com/";
 inline constexpr std::string_view WeChatArticleSearch = "http://weixin.sogou.com/";
 inline constexpr std::string_view VirusScanSite = "http://www.virustotal.com/";
 
-}  // namespace places
+} // namespace places

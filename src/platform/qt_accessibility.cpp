@@ -9,7 +9,7 @@ namespace {
 
 class LinkAccessible : public QAccessibleWidget {
 public:
-    explicit LinkAccessible(PressableLabel *label) : QAccessibleWidget(label, QAccessible::Link) {}
+    explicit LinkAccessible(PressableLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -30,7 +30,7 @@ public:
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
 
-    void doAction(const QString &action) override
+    void doAction(const QString& action) override
     {
         if (action == pressAction())
             label()->activate();
@@ -39,15 +39,15 @@ public:
     }
 
 private:
-    PressableLabel *label() const { return static_cast<PressableLabel *>(widget()); }
+    PressableLabel* label() const { return static_cast<PressableLabel*>(widget()); }
 };
 
-QAccessibleInterface *make_accessible(const QString &class_name, QObject *object)
+QAccessibleInterface* make_accessible(const QString& class_name, QObject* object)
 {
-    auto *label = qobject_cast<PressableLabel *>(object);
+    auto* label = qobject_cast<PressableLabel*>(object);
     if (class_name == QLatin1String("PressableLabel") && label && label->is_pressable())
         return new LinkAccessible(label);
-    auto *window = qobject_cast<MainWindow *>(object);
+    auto* window = qobject_cast<MainWindow*>(object);
     if (class_name == QLatin1String("MainWindow") && window)
         return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;

@@ -23,7 +23,9 @@
 using window::ControlEntry;
 using window::Kind;
 
-PressableLabel::PressableLabel(QWidget* parent) : QLabel(parent) {}
+PressableLabel::PressableLabel(QWidget* parent) : QLabel(parent)
+{
+}
 
 void PressableLabel::make_pressable()
 {
@@ -79,7 +81,8 @@ qreal PressableLabel::caption_x(qsizetype index) const
         x += metrics.horizontalAdvance(caption.mid(run_start, i - run_start)) + blank_width();
         run_start = i + 1;
     }
-    return x + metrics.horizontalAdvance(caption.mid(run_start, std::min(index, caption.size()) - run_start));
+    return x + metrics.horizontalAdvance(
+                   caption.mid(run_start, std::min(index, caption.size()) - run_start));
 }
 
 qreal PressableLabel::lay_out_wrapped(QTextLayout& layout, qreal width) const
@@ -119,7 +122,8 @@ void PressableLabel::paint_wrapped(QPainter& painter) const
     QTextLayout layout;
     const QRectF area = contentsRect();
     const qreal height = lay_out_wrapped(layout, area.width());
-    layout.draw(&painter, QPointF(area.left(), area.top() + std::max(0.0, (area.height() - height) / 2)));
+    layout.draw(&painter,
+                QPointF(area.left(), area.top() + std::max(0.0, (area.height() - height) / 2)));
 }
 
 void PressableLabel::paint_with_own_blanks(QPainter& painter) const
@@ -165,7 +169,9 @@ void PressableLabel::paintEvent(QPaintEvent* event)
     }
 }
 
-WrappingButton::WrappingButton(QWidget* parent) : QPushButton(parent) {}
+WrappingButton::WrappingButton(QWidget* parent) : QPushButton(parent)
+{
+}
 
 void WrappingButton::paintEvent(QPaintEvent*)
 {
@@ -180,12 +186,14 @@ void WrappingButton::paintEvent(QPaintEvent*)
     if (option.state & (QStyle::State_Sunken | QStyle::State_On))
         area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
                        style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
 }
 
-TabControl::TabControl(QWidget* parent) : QTabWidget(parent) {}
+TabControl::TabControl(QWidget* parent) : QTabWidget(parent)
+{
+}
 
 QPoint TabControl::page_offset() const
 {
@@ -199,12 +207,9 @@ namespace {
 QWidget* make_widget(Kind kind, QWidget* parent)
 {
     switch (kind) {
-    case Kind::TabControl:
-        return new TabControl(parent);
-    case Kind::TabPage:
-        return new QWidget(parent);
-    case Kind::GroupBox:
-        return new QGroupBox(parent);
+    case Kind::TabControl: return new TabControl(parent);
+    case Kind::TabPage: return new QWidget(parent);
+    case Kind::GroupBox: return new QGroupBox(parent);
     case Kind::Label:
     case Kind::Hyperlink: {
         auto* label = new PressableLabel(parent);
@@ -231,8 +236,7 @@ QWidget* make_widget(Kind kind, QWidget* parent)
         box->setTabChangesFocus(true);
         return box;
     }
-    case Kind::HtmlViewer:
-        return new HtmlViewer(parent);
+    case Kind::HtmlViewer: return new HtmlViewer(parent);
     }
     return new QWidget(parent);
 }
@@ -258,7 +262,7 @@ void apply_style(QWidget* widget, const ControlEntry& entry)
         label->setWordWrap(entry.style.word_wrap);
 }
 
-}  // namespace
+} // namespace
 
 QWidget& make_control(const ControlEntry& entry, QWidget* parent)
 {
@@ -294,9 +298,8 @@ void set_control_text(QWidget* control, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setText(text);
-        line->setCursorPosition(0);  // shown from its start, as after typing nothing
-    }
-    else if (auto* box = qobject_cast<QPlainTextEdit*>(control))
+        line->setCursorPosition(0); // shown from its start, as after typing nothing
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(control))
         box->setPlainText(text);
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(text);

@@ -9,7 +9,7 @@
 namespace {
 
 struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
+    void operator()(void* reply) const { std::free(reply); }
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
@@ -18,10 +18,10 @@ using Reply = std::unique_ptr<T, FreeReply>;
 
 std::optional<QMargins> x11_frame_extents(WId window)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return std::nullopt;
-    xcb_connection_t *connection = x11->connection();
+    xcb_connection_t* connection = x11->connection();
     static constexpr char kProperty[] = "_NET_FRAME_EXTENTS";
     const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, sizeof kProperty - 1, kProperty), nullptr));
@@ -35,8 +35,7 @@ std::optional<QMargins> x11_frame_extents(WId window)
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
         return std::nullopt;
     // left, right, top, bottom
-    const auto *extents =
-        static_cast<const std::uint32_t *>(xcb_get_property_value(property.get()));
+    const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
     return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
                     static_cast<int>(extents[1]), static_cast<int>(extents[3]));
 }

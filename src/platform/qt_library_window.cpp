@@ -33,7 +33,7 @@ constexpr int kGroupRole = Qt::UserRole;
 constexpr int kAllGroupsRow = 0;
 constexpr int kPreviewLength = 60;
 
-QString preview(const library::Reply &reply)
+QString preview(const library::Reply& reply)
 {
     QString text = to_desktop_text(reply.text).simplified();
     if (text.size() > kPreviewLength)
@@ -41,7 +41,7 @@ QString preview(const library::Reply &reply)
     return to_desktop_text(reply.title) + QStringLiteral("　—　") + text;
 }
 
-QString default_file_choice(QWidget *parent, bool saving)
+QString default_file_choice(QWidget* parent, bool saving)
 {
     const QString filter = ui_text(library::kPackFilter);
     return saving
@@ -50,7 +50,7 @@ QString default_file_choice(QWidget *parent, bool saving)
                : QFileDialog::getOpenFileName(parent, ui_text(library::kImportButton), {}, filter);
 }
 
-Text close_after_use_setting(HostServices &host)
+Text close_after_use_setting(HostServices& host)
 {
     return host.ini_read(SettingsPath(host), gbk(library::kLibrarySettingsSection),
                          gbk(library::kCloseAfterUseKey));
@@ -58,7 +58,7 @@ Text close_after_use_setting(HostServices &host)
 
 } // namespace
 
-LibraryWindow::LibraryWindow(QWidget *parent, HostServices &host)
+LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host)
     : QDialog(parent), host_(host), choose_file_(default_file_choice)
 {
     setObjectName("LibraryWindow");
@@ -108,24 +108,24 @@ void LibraryWindow::build()
         {library::kExportButton, &LibraryWindow::export_pack},
         {library::kImportButton, &LibraryWindow::import_pack},
     };
-    auto *actions = new QVBoxLayout;
-    auto add_button = [&](std::string_view caption, const std::function<void()> &run) {
-        auto *button = new QPushButton(ui_text(caption));
+    auto* actions = new QVBoxLayout;
+    auto add_button = [&](std::string_view caption, const std::function<void()>& run) {
+        auto* button = new QPushButton(ui_text(caption));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, run);
         actions->addWidget(button);
     };
-    for (const Action &action : reply_actions)
+    for (const Action& action : reply_actions)
         add_button(action.caption, [this, run = action.run] { (this->*run)(); });
     add_button(library::kUpButton, [this] { move_current_by(-1); });
     add_button(library::kDownButton, [this] { move_current_by(1); });
     actions->addStretch();
 
-    auto *list = new QVBoxLayout;
+    auto* list = new QVBoxLayout;
     list->addWidget(search_);
     list->addWidget(replies_);
     list->addWidget(close_after_use_);
-    auto *layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->addWidget(groups_);
     layout->addLayout(list, 1);
     layout->addLayout(actions);
@@ -155,13 +155,13 @@ void LibraryWindow::reload()
 void LibraryWindow::fill_groups()
 {
     std::vector<int> chosen_rows; // kept across the refill
-    for (const QListWidgetItem *item : groups_->selectedItems())
+    for (const QListWidgetItem* item : groups_->selectedItems())
         chosen_rows.push_back(groups_->row(item));
     const QSignalBlocker block(groups_);
     groups_->clear();
     groups_->addItem(ui_text(library::kAllGroups));
     for (std::size_t g = 0; g < library_.groups().size(); ++g) {
-        auto *item = new QListWidgetItem(to_desktop_text(library_.groups()[g].name), groups_);
+        auto* item = new QListWidgetItem(to_desktop_text(library_.groups()[g].name), groups_);
         item->setData(kGroupRole, static_cast<qulonglong>(g));
     }
     for (int row : chosen_rows)
@@ -194,7 +194,7 @@ void LibraryWindow::fill_replies()
         const auto place = library_.place_of(id);
         if (!place || !std::binary_search(groups.begin(), groups.end(), place->group))
             continue;
-        auto *item = new QListWidgetItem(preview(*library_.find(id)), replies_);
+        auto* item = new QListWidgetItem(preview(*library_.find(id)), replies_);
         item->setData(kIdRole, static_cast<qulonglong>(id));
         item->setToolTip(to_desktop_text(library_.find(id)->text));
         if (current == id)
@@ -207,7 +207,7 @@ void LibraryWindow::fill_replies()
 
 std::optional<ReplyId> LibraryWindow::current_reply() const
 {
-    const QListWidgetItem *item = replies_->currentItem();
+    const QListWidgetItem* item = replies_->currentItem();
     if (!item)
         return std::nullopt;
     return static_cast<ReplyId>(item->data(kIdRole).toULongLong());
@@ -223,11 +223,11 @@ void LibraryWindow::changed(std::optional<ReplyId> keep_current)
             replies_->setCurrentRow(row);
 }
 
-bool LibraryWindow::eventFilter(QObject *watched, QEvent *event)
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Up and Down in the search field walk the list it filters.
     if (watched == search_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Up || key == Qt::Key_Down) && replies_->count() > 0) {
             const int row = std::clamp(replies_->currentRow() + (key == Qt::Key_Down ? 1 : -1), 0,
                                        replies_->count() - 1);
@@ -266,7 +266,7 @@ void LibraryWindow::edit_current()
     const std::optional<ReplyId> id = current_reply();
     if (!id)
         return;
-    const library::Reply &reply = *library_.find(*id);
+    const library::Reply& reply = *library_.find(*id);
     ReplyEditor editor(this,
                        {reply.title, reply.text, reply.copied, reply.action, reply.builtin()});
     switch (editor.exec()) {
@@ -310,7 +310,7 @@ void LibraryWindow::move_current_to_group()
     if (!id || library_.find(*id)->builtin())
         return;
     QStringList names;
-    for (const library::ReplyGroup &group : library_.groups())
+    for (const library::ReplyGroup& group : library_.groups())
         names << to_desktop_text(group.name);
     bool ok = false;
     const QString name = QInputDialog::getItem(
@@ -325,13 +325,13 @@ void LibraryWindow::move_current_to_group()
 void LibraryWindow::show_hidden()
 {
     for (std::size_t g : chosen_groups())
-        for (const library::Reply &reply : library_.groups()[g].replies)
+        for (const library::Reply& reply : library_.groups()[g].replies)
             if (reply.hidden)
                 library_.set_hidden(reply.id, false);
     changed();
 }
 
-std::optional<Text> LibraryWindow::ask_group_name(const QString &start,
+std::optional<Text> LibraryWindow::ask_group_name(const QString& start,
                                                   std::optional<std::size_t> renamed)
 {
     bool ok = false;
@@ -418,7 +418,7 @@ void LibraryWindow::import_pack()
     bool replace_edited = false;
     if (plan.replaces_edited()) {
         const auto edited = std::count_if(plan.replacements.begin(), plan.replacements.end(),
-                                          [](const auto &r) { return r.seller_edited; });
+                                          [](const auto& r) { return r.seller_edited; });
         const std::string ask = std::string(library::kImportEditedBefore) + std::to_string(edited) +
                                 std::string(library::kImportEditedAfter);
         replace_edited =

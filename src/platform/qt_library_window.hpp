@@ -22,9 +22,9 @@ class LibraryWindow : public QDialog {
 public:
     // Asks for the file of a pack to write (saving) or to read; empty when
     // the seller changed her mind. Tests answer in place of the file dialog.
-    using FileChooser = std::function<QString(QWidget *parent, bool saving)>;
+    using FileChooser = std::function<QString(QWidget* parent, bool saving)>;
 
-    LibraryWindow(QWidget *parent, HostServices &host);
+    LibraryWindow(QWidget* parent, HostServices& host);
     ~LibraryWindow() override;
 
     // Reads the library file afresh and shows the window with the search
@@ -33,10 +33,10 @@ public:
     // Reads the library file afresh, after a change made elsewhere.
     void reload();
     void set_file_chooser(FileChooser choose) { choose_file_ = std::move(choose); }
-    const library::ReplyLibrary &library() const { return library_; }
+    const library::ReplyLibrary& library() const { return library_; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -62,13 +62,13 @@ private:
     void export_pack();
     void import_pack();
     void tell(std::string_view utf8);
-    std::optional<Text> ask_group_name(const QString &start, std::optional<std::size_t> renamed);
+    std::optional<Text> ask_group_name(const QString& start, std::optional<std::size_t> renamed);
 
-    HostServices &host_;
+    HostServices& host_;
     FileChooser choose_file_;
     library::ReplyLibrary library_;
-    QListWidget *groups_ = nullptr;
-    QLineEdit *search_ = nullptr;
-    QListWidget *replies_ = nullptr;
-    QCheckBox *close_after_use_ = nullptr;
+    QListWidget* groups_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QListWidget* replies_ = nullptr;
+    QCheckBox* close_after_use_ = nullptr;
 };

@@ -38,7 +38,7 @@ bool can_place_itself()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-}  // namespace
+} // namespace
 
 MainWindow::MainWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -99,9 +99,11 @@ void MainWindow::build()
 void MainWindow::connect_events(QWidget* widget, const std::string& name)
 {
     if (auto* button = qobject_cast<WrappingButton*>(widget))
-        connect(button, &QAbstractButton::clicked, this, [this, name] { emit control_activated(name); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, name] { emit control_activated(name); });
     else if (auto* label = qobject_cast<PressableLabel*>(widget))
-        connect(label, &PressableLabel::pressed, this, [this, name] { emit control_activated(name); });
+        connect(label, &PressableLabel::pressed, this,
+                [this, name] { emit control_activated(name); });
 }
 
 void MainWindow::order_tab_chain()
@@ -245,10 +247,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }

@@ -90,8 +90,8 @@ void prepare_application()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The desktop (a Wayland compositor in particular) matches the window to
     // the program's desktop entry and icon by this name.
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(maker::kProgramId.data(),
-                                                          static_cast<qsizetype>(maker::kProgramId.size())));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(
+        maker::kProgramId.data(), static_cast<qsizetype>(maker::kProgramId.size())));
 }
 
 int run_program(const Text& program_directory)

@@ -57,8 +57,8 @@ private:
     bool closed_ = false;
     HandlerRegistry handlers_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<QtHost> host_;  // refers to the window, so it goes first
-    ReplyLibraryUi* reply_library_ = nullptr;  // owned by the window
+    std::unique_ptr<QtHost> host_;            // refers to the window, so it goes first
+    ReplyLibraryUi* reply_library_ = nullptr; // owned by the window
 };
 
 // What must be settled before the QApplication is made: the web engine's

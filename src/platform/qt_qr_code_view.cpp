@@ -25,7 +25,7 @@ QString text_of(std::string_view utf8)
 
 } // namespace
 
-QImage qr_code_image(const QrMatrix &matrix, int scale)
+QImage qr_code_image(const QrMatrix& matrix, int scale)
 {
     if (matrix.width == 0 || scale < 1)
         return {};
@@ -41,12 +41,12 @@ QImage qr_code_image(const QrMatrix &matrix, int scale)
     return image;
 }
 
-bool save_png(const QImage &image, const QString &path)
+bool save_png(const QImage& image, const QString& path)
 {
     return !image.isNull() && image.save(path, "PNG");
 }
 
-QrCodeView::QrCodeView(QWidget *parent) : QWidget(parent)
+QrCodeView::QrCodeView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus); // so that Ctrl+C reaches it after a click
     setAutoFillBackground(true);
@@ -75,7 +75,7 @@ QImage QrCodeView::image() const
     return qr_code_image(matrix_, std::max(shown_scale(), kLeastCopiedScale));
 }
 
-void QrCodeView::paintEvent(QPaintEvent *)
+void QrCodeView::paintEvent(QPaintEvent*)
 {
     QImage code = qr_code_image(matrix_, shown_scale());
     if (code.isNull())
@@ -93,7 +93,7 @@ void QrCodeView::paintEvent(QPaintEvent *)
 
 void QrCodeView::copy_image() const
 {
-    if (QClipboard *clipboard = QGuiApplication::clipboard())
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setImage(image(), QClipboard::Clipboard);
 }
 
@@ -111,7 +111,7 @@ void QrCodeView::save_image_as()
                              text_of(links::QrSaveFailedText));
 }
 
-void QrCodeView::contextMenuEvent(QContextMenuEvent *event)
+void QrCodeView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (matrix_.width == 0)
         return;
@@ -121,7 +121,7 @@ void QrCodeView::contextMenuEvent(QContextMenuEvent *event)
     menu.exec(event->globalPos());
 }
 
-void QrCodeView::keyPressEvent(QKeyEvent *event)
+void QrCodeView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy) && matrix_.width != 0) {
         copy_image();

@@ -9,15 +9,15 @@
 
 // Dark modules on white with a quiet zone of four modules, each module
 // scale × scale pixels. A null image for an empty matrix.
-QImage qr_code_image(const QrMatrix &matrix, int scale);
+QImage qr_code_image(const QrMatrix& matrix, int scale);
 
 // Writes the image as a PNG file; false when the file cannot be written.
-bool save_png(const QImage &image, const QString &path);
+bool save_png(const QImage& image, const QString& path);
 
 class QrCodeView : public QWidget {
     Q_OBJECT
 public:
-    explicit QrCodeView(QWidget *parent);
+    explicit QrCodeView(QWidget* parent);
 
     void set_code(QrMatrix matrix);
     // The code as copied and saved: at least as large as shown, and never
@@ -30,9 +30,9 @@ public:
     void save_image_as();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int shown_scale() const;

@@ -14,9 +14,9 @@
 
 namespace {
 
-QPlainTextEdit *text_box(const Text &text, const char *name)
+QPlainTextEdit* text_box(const Text& text, const char* name)
 {
-    auto *box = new QPlainTextEdit(to_desktop_text(text));
+    auto* box = new QPlainTextEdit(to_desktop_text(text));
     box->setObjectName(name);
     box->setTabChangesFocus(true);
     return box;
@@ -24,13 +24,13 @@ QPlainTextEdit *text_box(const Text &text, const char *name)
 
 } // namespace
 
-ReplyEditor::ReplyEditor(QWidget *parent, const Contents &contents, bool adding) : QDialog(parent)
+ReplyEditor::ReplyEditor(QWidget* parent, const Contents& contents, bool adding) : QDialog(parent)
 {
     setObjectName("ReplyEditor");
     setWindowTitle(ui_text(adding ? library::kNewReplyCaption : library::kEditReplyCaption));
     resize(420, contents.action == TextAction::NoticeThenCopy ? 360 : 260);
 
-    auto *form = new QFormLayout;
+    auto* form = new QFormLayout;
     if (contents.builtin) {
         form->addRow(ui_text(library::kTitleLabel), new QLabel(to_desktop_text(contents.title)));
     } else {
@@ -47,11 +47,11 @@ ReplyEditor::ReplyEditor(QWidget *parent, const Contents &contents, bool adding)
         form->addRow(ui_text(library::kTextLabel), text_);
     }
 
-    auto *buttons = new QDialogButtonBox;
+    auto* buttons = new QDialogButtonBox;
     buttons->addButton(ui_text(library::kSaveButton), QDialogButtonBox::AcceptRole)
         ->setObjectName("save");
     if (contents.builtin) {
-        QPushButton *restore =
+        QPushButton* restore =
             buttons->addButton(ui_text(library::kRestoreButton), QDialogButtonBox::ResetRole);
         restore->setObjectName("restore");
         connect(restore, &QPushButton::clicked, this, [this] { done(Restored); });
@@ -61,7 +61,7 @@ ReplyEditor::ReplyEditor(QWidget *parent, const Contents &contents, bool adding)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
     text_->setFocus();
@@ -82,7 +82,7 @@ Text ReplyEditor::copied() const
     return copied_ ? from_desktop_text(copied_->toPlainText()) : Text{};
 }
 
-void tell_seller(QWidget *parent, const QString &text)
+void tell_seller(QWidget* parent, const QString& text)
 {
     QMessageBox::information(parent, ui_text(library::kLibraryCaption), text);
 }

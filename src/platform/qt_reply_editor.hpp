@@ -25,7 +25,7 @@ public:
     };
     enum Outcome { Cancelled = QDialog::Rejected, Saved = QDialog::Accepted, Restored };
 
-    ReplyEditor(QWidget *parent, const Contents &contents, bool adding = false);
+    ReplyEditor(QWidget* parent, const Contents& contents, bool adding = false);
 
     // What the seller typed (GBK, CR LF).
     Text title() const;
@@ -33,10 +33,10 @@ public:
     Text copied() const;
 
 private:
-    QLineEdit *title_ = nullptr;
-    QPlainTextEdit *text_ = nullptr;
-    QPlainTextEdit *copied_ = nullptr;
+    QLineEdit* title_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+    QPlainTextEdit* copied_ = nullptr;
 };
 
 // A word to the seller from the library: a message box with an OK button.
-void tell_seller(QWidget *parent, const QString &text);
+void tell_seller(QWidget* parent, const QString& text);

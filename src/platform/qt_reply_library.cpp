@@ -16,20 +16,20 @@
 #include "replies/reply_texts.hpp"
 #include "window/control_names.hpp"
 
-ReplyLibraryUi::ReplyLibraryUi(MainWindow &window, HostServices &host)
+ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host)
     : QObject(&window), window_(window), host_(host)
 {
     for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry &entry : set)
-            if (QWidget *button = window.control(entry.control)) {
+        for (const ReplyEntry& entry : set)
+            if (QWidget* button = window.control(entry.control)) {
                 buttons_.emplace(button, entry.control);
                 button->installEventFilter(this);
             }
-    if (QWidget *page = window.control(control::销售话术)) {
+    if (QWidget* page = window.control(control::销售话术)) {
         page_ = page;
         page->installEventFilter(this);
     }
-    auto *shortcut = new QShortcut(QKeySequence(ui_text(library::kOpenLibraryKey)), &window);
+    auto* shortcut = new QShortcut(QKeySequence(ui_text(library::kOpenLibraryKey)), &window);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { open_library(); });
     // The first search builds the pinyin transliterator, which takes a
@@ -37,21 +37,21 @@ ReplyLibraryUi::ReplyLibraryUi(MainWindow &window, HostServices &host)
     QTimer::singleShot(0, this, [] { library::make_search_key({}, gbk("减")); });
 }
 
-bool ReplyLibraryUi::eventFilter(QObject *watched, QEvent *event)
+bool ReplyLibraryUi::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ContextMenu)
         return QObject::eventFilter(watched, event);
-    const QPoint at = static_cast<QContextMenuEvent *>(event)->globalPos();
+    const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
     QMenu menu(&window_);
     const auto button = buttons_.find(watched);
     if (button != buttons_.end()) {
-        const QAction *edit = menu.addAction(ui_text(library::kEditReplyAction));
+        const QAction* edit = menu.addAction(ui_text(library::kEditReplyAction));
         if (menu.exec(at) == edit)
             edit_button_reply(button->second);
         return true;
     }
     if (watched == page_) {
-        const QAction *open = menu.addAction(ui_text(library::kOpenLibraryAction));
+        const QAction* open = menu.addAction(ui_text(library::kOpenLibraryAction));
         if (menu.exec(at) == open)
             open_library();
         return true;
@@ -59,7 +59,7 @@ bool ReplyLibraryUi::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-LibraryWindow &ReplyLibraryUi::library_window()
+LibraryWindow& ReplyLibraryUi::library_window()
 {
     if (!library_window_)
         library_window_ = new LibraryWindow(&window_, host_);
@@ -75,7 +75,7 @@ void ReplyLibraryUi::edit_button_reply(ControlName button)
 {
     const Text folder = library::library_folder(host_);
     library::LoadedLibrary loaded = library::load_library(folder);
-    const library::Reply *reply = loaded.library.find_builtin(button);
+    const library::Reply* reply = loaded.library.find_builtin(button);
     if (!reply)
         return;
     const library::ReplyId id = reply->id;

@@ -14,22 +14,22 @@ class MainWindow;
 class ReplyLibraryUi : public QObject {
     Q_OBJECT
 public:
-    ReplyLibraryUi(MainWindow &window, HostServices &host);
+    ReplyLibraryUi(MainWindow& window, HostServices& host);
 
     void open_library();
     // The edit dialog of a reply button; a saved or restored text is then
     // shown and copied as a press of the button does.
     void edit_button_reply(ControlName button);
     // The library window, made on first use.
-    LibraryWindow &library_window();
+    LibraryWindow& library_window();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow &window_;
-    HostServices &host_;
-    std::map<const QObject *, ControlName> buttons_;
-    QObject *page_ = nullptr;
-    LibraryWindow *library_window_ = nullptr; // owned by the main window
+    MainWindow& window_;
+    HostServices& host_;
+    std::map<const QObject*, ControlName> buttons_;
+    QObject* page_ = nullptr;
+    LibraryWindow* library_window_ = nullptr; // owned by the main window
 };

@@ -8,7 +8,7 @@
 namespace {
 
 // Qt's catalogues of the modules the window uses.
-constexpr const char *kCatalogues[] = {"qtbase_zh_CN", "qtwebengine_zh_CN"};
+constexpr const char* kCatalogues[] = {"qtbase_zh_CN", "qtwebengine_zh_CN"};
 
 } // namespace
 
@@ -20,8 +20,8 @@ void install_chinese_translations()
     installed = true;
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *catalogue : kCatalogues) {
-        auto *translator = new QTranslator(QCoreApplication::instance());
+    for (const char* catalogue : kCatalogues) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
         if (translator->load(QLatin1String(catalogue), folder))
             QCoreApplication::installTranslator(translator);
         else

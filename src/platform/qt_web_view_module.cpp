@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QPluginLoader>
 
-WebViewModule *web_view_module()
+WebViewModule* web_view_module()
 {
-    static WebViewModule *const module = [] {
+    static WebViewModule* const module = [] {
         QPluginLoader loader(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                              QLatin1String(kWebViewModuleFile));
-        return qobject_cast<WebViewModule *>(loader.instance());
+        return qobject_cast<WebViewModule*>(loader.instance());
     }();
     return module;
 }

@@ -14,13 +14,13 @@
 // scheme (mailto:, file:, smb:, ...) ever leaves the view.
 class WebViewModule {
 public:
-    using OpenExternally = std::function<void(const QUrl &address)>;
+    using OpenExternally = std::function<void(const QUrl& address)>;
 
     virtual ~WebViewModule() = default;
     // A new view, child of parent, still empty.
-    virtual QWidget *make_view(QWidget *parent, OpenExternally open_externally) = 0;
+    virtual QWidget* make_view(QWidget* parent, OpenExternally open_externally) = 0;
     // The view (made by make_view) starts loading the address.
-    virtual void load(QWidget *view, const QUrl &address) = 0;
+    virtual void load(QWidget* view, const QUrl& address) = 0;
 };
 
 #define ToolboxWebViewModule_iid "example.talvano.toolbox.WebViewModule/1"
@@ -31,4 +31,4 @@ inline constexpr char kWebViewModuleFile[] = "libtoolbox_webview.so";
 
 // The module, loaded on the first call; null when it cannot be loaded (then
 // the viewers stay empty). Needs a QApplication.
-WebViewModule *web_view_module();
+WebViewModule* web_view_module();

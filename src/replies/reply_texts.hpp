@@ -9,13 +9,13 @@
 #include "replies/show_reply.hpp"
 
 struct ReplyEntry {
-    std::string_view control;  // the button, as named in the window
+    std::string_view control; // the button, as named in the window
     TextAction action;
     std::string_view text;
-    std::string_view copied = {};  // TextAction::NoticeThenCopy only
+    std::string_view copied = {}; // TextAction::NoticeThenCopy only
 };
 
-std::span<const ReplyEntry> slimming_replies();     // 14 buttons
-std::span<const ReplyEntry> acne_replies();         // 11 buttons
-std::span<const ReplyEntry> breast_care_replies();  // 8 buttons
+std::span<const ReplyEntry> slimming_replies();    // 14 buttons
+std::span<const ReplyEntry> acne_replies();        // 11 buttons
+std::span<const ReplyEntry> breast_care_replies(); // 8 buttons
 std::array<std::span<const ReplyEntry>, 3> reply_sets();

@@ -20,12 +20,8 @@ void ShowReply(HostServices& host, const Text& text)
 void show_text(HostServices& host, TextAction action, const Text& text, const Text& copied)
 {
     switch (action) {
-    case TextAction::Reply:
-        ShowReply(host, text);
-        break;
-    case TextAction::Notice:
-        ShowNotice(host, text);
-        break;
+    case TextAction::Reply: ShowReply(host, text); break;
+    case TextAction::Notice: ShowNotice(host, text); break;
     case TextAction::NoticeThenCopy:
         ShowNotice(host, text);
         host.set_clipboard_text(copied);

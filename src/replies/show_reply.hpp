@@ -4,7 +4,6 @@
 // Neither touches the HTML viewer that shares the box's place.
 #include "host/host_services.hpp"
 
-
 // Makes the box visible, writes the text into it, reads the box back and puts
 // what it holds on the clipboard (replacing whatever the clipboard held, also
 // when the box reads back empty). A clipboard failure is ignored.
@@ -16,9 +15,9 @@ void ShowNotice(HostServices& host, const Text& text);
 
 // The ways a fixed text of a button reaches the user.
 enum class TextAction {
-    Reply,           // ShowReply
-    Notice,          // ShowNotice
-    NoticeThenCopy,  // ShowNotice, then `copied` put on the clipboard as it is
+    Reply,          // ShowReply
+    Notice,         // ShowNotice
+    NoticeThenCopy, // ShowNotice, then `copied` put on the clipboard as it is
 };
 
 void show_text(HostServices& host, TextAction action, const Text& text, const Text& copied = {});

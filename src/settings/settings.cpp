@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kEscapedMark = "\\=";
 
-}  // namespace
+} // namespace
 
 Text SettingsPath(HostServices& host)
 {
@@ -20,8 +20,8 @@ Text SettingsPath(HostServices& host)
 
 Text encode_multiline_value(const Text& value)
 {
-    const bool needs_escape = value.find_first_of("\r\n") != Text::npos ||
-                              value.starts_with(kEscapedMark);
+    const bool needs_escape =
+        value.find_first_of("\r\n") != Text::npos || value.starts_with(kEscapedMark);
     if (!needs_escape)
         return value;
     Text stored(kEscapedMark);
@@ -58,9 +58,7 @@ Text decode_multiline_value(const Text& stored)
         case 'n': value += '\n'; break;
         case 't': value += '\t'; break;
         case 's': value += ' '; break;
-        default:
-            value += c;
-            value += next;
+        default: value += c; value += next;
         }
     }
     return value;
@@ -96,7 +94,8 @@ bool save_settings(HostServices& host, SettingGroup group)
         const Text value = host.get_content(setting.box);
         // The reader gives only the start of a very long value; while the box
         // still holds that start as read, the file keeps the whole value.
-        const Text stored = host.ini_read(SettingsPath(host), gbk(setting.section), gbk(setting.key));
+        const Text stored =
+            host.ini_read(SettingsPath(host), gbk(setting.section), gbk(setting.key));
         if (stored.size() + 1 >= kMaxIniValueBytes &&
             value == (setting.multiline ? decode_multiline_value(stored) : stored))
             continue;

@@ -9,17 +9,17 @@
 
 // The keys a writer saves together.
 enum class SettingGroup {
-    PromotionCode,  // when the window closes
-    Payment,        // "保存配置"
-    Journal,        // "保存日志配置"
+    PromotionCode, // when the window closes
+    Payment,       // "保存配置"
+    Journal,       // "保存日志配置"
 };
 
 struct SettingKey {
-    std::string_view section;  // UTF-8 names; GBK in the file
+    std::string_view section; // UTF-8 names; GBK in the file
     std::string_view key;
-    ControlName box;           // the edit box the key fills and is saved from
+    ControlName box; // the edit box the key fills and is saved from
     SettingGroup group;
-    bool multiline = false;    // the box may hold line breaks
+    bool multiline = false; // the box may hold line breaks
 };
 
 // The eleven keys in the order they are read at start.

@@ -34,7 +34,7 @@ bool installed_by_the_system(const Text& folder)
     return folder.starts_with("/usr/") && !folder.starts_with("/usr/local/");
 }
 
-}  // namespace
+} // namespace
 
 Text user_settings_folder()
 {
@@ -57,10 +57,9 @@ Text settings_file_path(const Text& program_directory)
         return beside;
     const Text folder = user_settings_folder();
     if (folder.empty())
-        return beside;  // nowhere else to go: the write fails and says so
+        return beside; // nowhere else to go: the write fails and says so
     Text own = join_texts({folder, "/", Text(settings::kFileName)});
-    if (access(own.c_str(), F_OK) != 0 && access(beside.c_str(), R_OK) == 0 &&
-        make_folders(folder))
+    if (access(own.c_str(), F_OK) != 0 && access(beside.c_str(), R_OK) == 0 && make_folders(folder))
         copy_file_once(beside, own);
     return own;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Where 配置.ini lies. A copy whose folder can be written (a portable copy)
 // keeps it beside the executable. A copy whose folder cannot be written, or
-// that lies in the system's /usr (an installed one, also when root runs it), keeps it in the user's own folder, and on its first start
-// there takes a readable 配置.ini beside the executable as the start (a
-// site-wide default). The user's folder is the one place where the program
-// reads the environment.
+// that lies in the system's /usr (an installed one, also when root runs it), keeps it in the user's
+// own folder, and on its first start there takes a readable 配置.ini beside the executable as the
+// start (a site-wide default). The user's folder is the one place where the program reads the
+// environment.
 #include "host/text.hpp"
 
 // The settings file for the program in this folder (file-system bytes).

@@ -4,11 +4,11 @@
 
 namespace settings {
 
-inline constexpr std::string_view kFileName = "配置.ini";  // UTF-8 on disk
+inline constexpr std::string_view kFileName = "配置.ini"; // UTF-8 on disk
 
 // Said once when a save fails: before + the file tried + after, under the caption.
 inline constexpr std::string_view kNotSavedBefore = "无法写入配置文件：\r\n";
 inline constexpr std::string_view kNotSavedAfter = "\r\n刚才的设置没有保存。";
 inline constexpr std::string_view kNotSavedCaption = "配置未保存";
 
-}  // namespace settings
+} // namespace settings

@@ -24,13 +24,13 @@ struct ReleaseFetch::Shared {
     }
 };
 
-ReleaseFetch::ReleaseFetch(const Text &page, Fetch fetch) : shared_(std::make_shared<Shared>())
+ReleaseFetch::ReleaseFetch(const Text& page, Fetch fetch) : shared_(std::make_shared<Shared>())
 {
     try {
         std::thread([shared = shared_, page, fetch = std::move(fetch)] {
             shared->deliver(read_release_page(page, fetch(page)));
         }).detach();
-    } catch (const std::system_error &) {
+    } catch (const std::system_error&) {
         // No thread to fetch with: the page tells nothing, as when offline.
         shared_->deliver(read_release_page(page, {}));
     }

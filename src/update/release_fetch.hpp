@@ -15,15 +15,15 @@
 class ReleaseFetch {
 public:
     // Fetches the page's bytes; called once, on the fetching thread.
-    using Fetch = std::function<Bytes(const Text &address)>;
-    using Notify = std::function<void(const ReleaseNews &news)>;
+    using Fetch = std::function<Bytes(const Text& address)>;
+    using Notify = std::function<void(const ReleaseNews& news)>;
 
     // Starts fetching `page` at once.
-    ReleaseFetch(const Text &page, Fetch fetch);
+    ReleaseFetch(const Text& page, Fetch fetch);
     // Cancels: a later answer goes nowhere.
     ~ReleaseFetch();
-    ReleaseFetch(const ReleaseFetch &) = delete;
-    ReleaseFetch &operator=(const ReleaseFetch &) = delete;
+    ReleaseFetch(const ReleaseFetch&) = delete;
+    ReleaseFetch& operator=(const ReleaseFetch&) = delete;
 
     // The news if it is in by the deadline; waits no longer.
     std::optional<ReleaseNews> wait_until(std::chrono::steady_clock::time_point deadline);

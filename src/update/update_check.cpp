@@ -31,7 +31,7 @@ Text shown_version(const Text& version)
            gbk(update::kVersionCut);
 }
 
-}  // namespace
+} // namespace
 
 Text text_between(const Text& text, const Text& before, const Text& after)
 {

@@ -10,9 +10,9 @@
 
 // What the release page said.
 struct ReleaseNews {
-    Text page;            // the page fetched, which is also the page opened for the download
-    Text page_text;       // the whole page in GB18030
-    Text latest_version;  // found between the title's markers, untrimmed
+    Text page;           // the page fetched, which is also the page opened for the download
+    Text page_text;      // the whole page in GB18030
+    Text latest_version; // found between the title's markers, untrimmed
 };
 
 // Reads the answer of the release page at `page` (UTF-8 bytes, empty when

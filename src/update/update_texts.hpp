@@ -19,7 +19,6 @@ inline constexpr std::string_view kTextEncoding = "GB18030";
 inline constexpr std::string_view kVersionStart = "<title>Talvano工具箱";
 inline constexpr std::string_view kVersionEnd = "~";
 
-
 // The offer: before + version as found + after, under the caption.
 inline constexpr std::string_view kOfferBefore = "服务器最新版为V";
 inline constexpr std::string_view kOfferAfter = "，是否下载最新版?";
@@ -32,4 +31,4 @@ inline constexpr std::string_view kOfferCaption = "程序已更新";
 inline constexpr std::size_t kMaxShownVersionBytes = 32;
 inline constexpr std::string_view kVersionCut = "…";
 
-}  // namespace update
+} // namespace update

@@ -28,7 +28,7 @@ bool is_blank(char c)
 }
 
 // The runs of words of a caption, split where blanks or line breaks stand.
-std::vector<std::string> word_runs(const std::string &caption)
+std::vector<std::string> word_runs(const std::string& caption)
 {
     std::vector<std::string> runs;
     std::size_t at = 0;
@@ -45,29 +45,29 @@ std::vector<std::string> word_runs(const std::string &caption)
     return runs;
 }
 
-std::string joined(const std::vector<std::string> &runs)
+std::string joined(const std::vector<std::string>& runs)
 {
     std::string text;
-    for (const std::string &run : runs)
+    for (const std::string& run : runs)
         text += (text.empty() ? "" : " ") + run;
     return text;
 }
 
-bool is_edit_box(const ControlEntry &entry)
+bool is_edit_box(const ControlEntry& entry)
 {
     return entry.kind == Kind::LineEdit || entry.kind == Kind::MultiLineEdit;
 }
 
-bool same_row(const Place &a, const Place &b)
+bool same_row(const Place& a, const Place& b)
 {
     return std::max(a.top, b.top) < std::min(a.top + a.height, b.top + b.height);
 }
 
 // The label nearest to the box's left on its row, among its siblings.
-const ControlEntry *label_before(const ControlEntry &box)
+const ControlEntry* label_before(const ControlEntry& box)
 {
-    const ControlEntry *nearest = nullptr;
-    for (const ControlEntry &entry : control_table())
+    const ControlEntry* nearest = nullptr;
+    for (const ControlEntry& entry : control_table())
         if (entry.kind == Kind::Label && entry.parent == box.parent &&
             same_row(entry.place, box.place) && entry.place.left <= box.place.left &&
             (!nearest || entry.place.left > nearest->place.left))
@@ -75,17 +75,17 @@ const ControlEntry *label_before(const ControlEntry &box)
     return nearest;
 }
 
-std::string edit_box_name(const ControlEntry &box)
+std::string edit_box_name(const ControlEntry& box)
 {
-    const ControlEntry *label = label_before(box);
+    const ControlEntry* label = label_before(box);
     if (!label)
         return {};
     // The boxes on the label's row, left to right, take its runs in turn.
-    std::vector<const ControlEntry *> boxes;
-    for (const ControlEntry &entry : control_table())
+    std::vector<const ControlEntry*> boxes;
+    for (const ControlEntry& entry : control_table())
         if (is_edit_box(entry) && entry.parent == box.parent && label_before(entry) == label)
             boxes.push_back(&entry);
-    std::sort(boxes.begin(), boxes.end(), [](const ControlEntry *a, const ControlEntry *b) {
+    std::sort(boxes.begin(), boxes.end(), [](const ControlEntry* a, const ControlEntry* b) {
         return a->place.left < b->place.left;
     });
     const std::vector<std::string> runs = word_runs(label->caption);
@@ -98,9 +98,9 @@ std::string edit_box_name(const ControlEntry &box)
 
 } // namespace
 
-std::string accessible_name(const ControlEntry &entry)
+std::string accessible_name(const ControlEntry& entry)
 {
-    for (const auto &[name, own] : kOwnNames)
+    for (const auto& [name, own] : kOwnNames)
         if (entry.name == name)
             return std::string(own);
     if (is_edit_box(entry))
@@ -108,7 +108,7 @@ std::string accessible_name(const ControlEntry &entry)
     return joined(word_runs(entry.caption));
 }
 
-bool named_by_caption(const ControlEntry &entry)
+bool named_by_caption(const ControlEntry& entry)
 {
     switch (entry.kind) {
     case Kind::GroupBox:

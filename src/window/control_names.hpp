@@ -119,4 +119,4 @@ inline constexpr ControlName 按钮30 = "按钮30";
 inline constexpr ControlName 超文本浏览框2 = "超文本浏览框2";
 inline constexpr ControlName 超级链接框2 = "超级链接框2";
 
-}  // namespace control
+} // namespace control

@@ -32,25 +32,26 @@ std::string blanks(int count)
 // The notice shown in the big box until the first action writes into it.
 std::string notice_text()
 {
-    return cat("本工具只为方便微商用户、CPS联盟用户\r\n\r\n工具没有技术含量，杀毒软件可能报毒，但是程序绝对无毒，请大家放心使用。\r\n\r\n如果你有建议或者需求，可以联系QQ:",
-               maker::kQqNumber,
-    "改善此工具。\r\n\r\n更新日志：\r\n"
-    "2015.4.7  增加日志快速复制助手，可以快速替换原来文本里面的广告等信息。增加ico图标\r\n"
-    "2015.4.4  改变窗口大小。增加个小魔术链接。优化销售话术，改进程序代码。修改教程模块。增加咨询模块。删除短网址生成工具。增加关闭软件自动保存配置功能。\r\n"
-    "2015.4.3  增加丰胸产品话术。优化网址输入框。修复微信电脑版下载链接。增加素材模块\r\n"
-    "2015.4.2  增加祛痘产品话术。增加高佣金联盟课程。增加瘦身产品推广链接自动生成工具。\r\n"
-    "2015.4.2  增加自动更新功能，减肥话术增加2种推单方法。\r\n"
-    "2015.4.1  分类工具箱，网址导航使用问题代替按钮。取消支付宝链接生成窗口，减少弹窗。\r\n"
-    "2015.3.28 更新视频课程\r\n"
-    "2015.3.27 更新二维码生成，支付宝链接生成功能。增加瘦身话术功能\r\n"
-    "2015.3.26 第一次制作");
+    return cat(
+        "本工具只为方便微商用户、CPS联盟用户\r\n\r\n工具没有技术含量，杀毒软件可能报毒，但是程序绝对无毒，请大家放心使用。\r\n\r\n如果你有建议或者需求，可以联系QQ:",
+        maker::kQqNumber,
+        "改善此工具。\r\n\r\n更新日志：\r\n"
+        "2015.4.7  增加日志快速复制助手，可以快速替换原来文本里面的广告等信息。增加ico图标\r\n"
+        "2015.4.4  改变窗口大小。增加个小魔术链接。优化销售话术，改进程序代码。修改教程模块。增加咨询模块。删除短网址生成工具。增加关闭软件自动保存配置功能。\r\n"
+        "2015.4.3  增加丰胸产品话术。优化网址输入框。修复微信电脑版下载链接。增加素材模块\r\n"
+        "2015.4.2  增加祛痘产品话术。增加高佣金联盟课程。增加瘦身产品推广链接自动生成工具。\r\n"
+        "2015.4.2  增加自动更新功能，减肥话术增加2种推单方法。\r\n"
+        "2015.4.1  分类工具箱，网址导航使用问题代替按钮。取消支付宝链接生成窗口，减少弹窗。\r\n"
+        "2015.3.28 更新视频课程\r\n"
+        "2015.3.27 更新二维码生成，支付宝链接生成功能。增加瘦身话术功能\r\n"
+        "2015.3.26 第一次制作");
 }
 
 ControlEntry c(ControlName name, Kind kind, ControlName parent, Place place, std::string caption,
                bool visible = true, Style style = {}, std::string address = {})
 {
-    return ControlEntry{std::string(name), kind,    std::string(parent), place,
-                        std::move(caption), visible, style,             std::move(address)};
+    return ControlEntry{std::string(name), kind,  std::string(parent), place, std::move(caption),
+                        visible,           style, std::move(address)};
 }
 
 std::vector<ControlEntry> build_table()
@@ -61,6 +62,8 @@ std::vector<ControlEntry> build_table()
     const std::string replace_label = cat("把", blanks(27), "替换成");
 
     return {
+        // One control a row, as in the window description.
+        // clang-format off
         c(control::选择夹1, K::TabControl, {}, {1, 5, 399, 459}, ""),
         c(control::常用工具, K::TabPage, control::选择夹1, {}, "常用工具"),
         c(control::教程, K::TabPage, control::选择夹1, {}, "教程"),
@@ -174,10 +177,11 @@ std::vector<ControlEntry> build_table()
         c(control::按钮30, K::PushButton, control::分组框中级群素材, {8, 24, 72, 24}, "Lisora减肥操"),
         c(control::超文本浏览框2, K::HtmlViewer, control::最新资讯, {5, 49, 386, 400}, "", true, {}, std::string(maker::kNewsPage)),
         c(control::超级链接框2, K::Hyperlink, control::最新资讯, {15, 27, 80, 24}, "软件使用教程", true, {}, std::string(maker::kTutorialVideo)),
+        // clang-format on
     };
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<ControlEntry>& control_table()
 {
@@ -204,7 +208,7 @@ Place client_place(const ControlEntry& entry)
     for (const ControlEntry* parent = find_control(entry.parent); parent;
          parent = find_control(parent->parent)) {
         if (parent->kind == Kind::TabPage)
-            continue;  // page children are measured from the tab control's corner
+            continue; // page children are measured from the tab control's corner
         place.left += parent->place.left;
         place.top += parent->place.top;
     }
@@ -225,4 +229,4 @@ std::string window_caption()
     return cat("Talvano微商工具箱 1.9    永久免费  ", maker::kWebSiteHost);
 }
 
-}  // namespace window
+} // namespace window

@@ -15,8 +15,8 @@ enum class Kind {
     GroupBox,
     Label,
     PushButton,
-    LineEdit,       // edit box, one line
-    MultiLineEdit,  // edit box, several lines, no scroll bars
+    LineEdit,      // edit box, one line
+    MultiLineEdit, // edit box, several lines, no scroll bars
     Hyperlink,
     HtmlViewer,
 };
@@ -33,7 +33,7 @@ struct Place {
 };
 
 struct Style {
-    int font_px = 0;  // character height in pixels; 0 keeps the default font
+    int font_px = 0; // character height in pixels; 0 keeps the default font
     bool bold = false;
     bool red = false;
     bool word_wrap = false;
@@ -42,12 +42,12 @@ struct Style {
 struct ControlEntry {
     std::string name;
     Kind kind;
-    std::string parent;   // "" for the window itself
+    std::string parent; // "" for the window itself
     Place place;
-    std::string caption;  // caption or initial content
+    std::string caption; // caption or initial content
     bool visible = true;
     Style style = {};
-    std::string address;  // hyperlinks and HTML viewers; may be empty
+    std::string address; // hyperlinks and HTML viewers; may be empty
 };
 
 // Every control. A parent comes before its children. Among the children of
@@ -67,10 +67,10 @@ bool reacts_to_press(const ControlEntry& entry);
 Place client_place(const ControlEntry& entry);
 std::string_view page_of(const ControlEntry& entry);
 
-inline constexpr int kWindowWidth = 750;   // outer size, frame included
+inline constexpr int kWindowWidth = 750; // outer size, frame included
 inline constexpr int kWindowHeight = 500;
 
 // "Talvano微商工具箱 1.9    永久免费  " and the maker's web-site host.
 std::string window_caption();
 
-}  // namespace window
+} // namespace window

@@ -18,7 +18,7 @@ namespace {
 const std::string kSettings = gbk("[配置]\r\n优惠代码=AB12\r\n邮箱=me@shop.cn\r\n");
 const Text kPage = "http://127.0.0.1:9/s/release";
 
-ReleaseNews news_of(const std::string &title)
+ReleaseNews news_of(const std::string& title)
 {
     return read_release_page(kPage, Bytes(title.begin(), title.end()));
 }
@@ -38,7 +38,7 @@ protected:
     {
         try {
             step();
-        } catch (const ProgramExit &exit) {
+        } catch (const ProgramExit& exit) {
             return exit.code;
         }
         return std::nullopt;
@@ -65,7 +65,7 @@ TEST_F(ReleaseNewsAtStart, NoOfferOrNoAnswerYetLoadsTheSettings)
     host.message_box_answer = kAnswerNo;
     const std::optional<ReleaseNews> cases[] = {news_of("<title>Talvano工具箱2.0~"),
                                                 news_of("<title>Talvano工具箱1.9~"), std::nullopt};
-    for (const auto &news : cases) {
+    for (const auto& news : cases) {
         host.control(control::优惠代码).content = "design";
         EXPECT_EQ(run([&] { OnWindowCreated(host, news); }), std::nullopt);
         EXPECT_EQ(host.control(control::优惠代码).content, "AB12");

@@ -24,7 +24,7 @@ std::vector<std::string_view> setting_boxes()
     return boxes;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Lifecycle, FirstStartShowsEmptyBoxesAndClosingCreatesTheFileWithTheCodeAlone)
 {
@@ -39,13 +39,15 @@ TEST_F(Lifecycle, FirstStartShowsEmptyBoxesAndClosingCreatesTheFileWithTheCodeAl
 
 TEST_F(Lifecycle, BoxesShowWhatTheFileHoldsWithoutBlanksAndQuotes)
 {
-    write_settings(gbk("; written by hand\r\n[配置]\r\n优惠代码=  ab12  \r\n邮箱=\"me@example.com\"\r\n"
-                       "\r\n[日志助手配置]\r\n老数据1='旧词'\r\n无等号的行\r\n新数据1=\r\n"));
+    write_settings(
+        gbk("; written by hand\r\n[配置]\r\n优惠代码=  ab12  \r\n邮箱=\"me@example.com\"\r\n"
+            "\r\n[日志助手配置]\r\n老数据1='旧词'\r\n无等号的行\r\n新数据1=\r\n"));
     start();
     EXPECT_EQ(content(control::优惠代码), "ab12");
     EXPECT_EQ(content(control::邮箱), "me@example.com");
     EXPECT_EQ(content(control::老数据1), gbk("旧词"));
-    for (std::string_view box : {control::金额, control::说明, control::新数据1, control::老数据2, control::我的版权})
+    for (std::string_view box :
+         {control::金额, control::说明, control::新数据1, control::老数据2, control::我的版权})
         EXPECT_EQ(content(box), "") << box;
 }
 
@@ -131,8 +133,9 @@ TEST(ShippedProgram, RunsInItsOwnFolderAndEndsWithStatusZero)
     // Its window appears, then the window manager's close asks it to end.
     QProcess search;
     search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(toolbox.processId())});
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                  QString::number(toolbox.processId())});
     ASSERT_TRUE(search.waitForFinished(60000));
     const QString window = QString::fromUtf8(search.readAllStandardOutput()).split('\n').first();
     ASSERT_FALSE(window.isEmpty());

@@ -59,8 +59,8 @@ bool valid_utf8(std::string_view s, bool* removed_private_use = nullptr)
         }
         if (code < kSmallest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
-        if (removed_private_use && std::count(std::begin(kRemovedPrivateUse),
-                                              std::end(kRemovedPrivateUse), code) > 0)
+        if (removed_private_use &&
+            std::count(std::begin(kRemovedPrivateUse), std::end(kRemovedPrivateUse), code) > 0)
             *removed_private_use = true;
         i += more + 1;
     }
@@ -72,7 +72,7 @@ std::string_view as_text(const Bytes& bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

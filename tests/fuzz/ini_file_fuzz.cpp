@@ -166,8 +166,17 @@ std::vector<std::pair<Text, Text>> names_in(const Text& data)
 const std::vector<Text>& known_names()
 {
     static const std::vector<Text> names = {
-        "s", "S", "k", "K", " k\t", "a]b", "x",
-        gbk("配置"), gbk("优惠代码"), gbk("日志助手配置"), gbk("日志版权信息"),
+        "s",
+        "S",
+        "k",
+        "K",
+        " k\t",
+        "a]b",
+        "x",
+        gbk("配置"),
+        gbk("优惠代码"),
+        gbk("日志助手配置"),
+        gbk("日志版权信息"),
     };
     return names;
 }
@@ -181,7 +190,8 @@ Text name_from(FuzzInput& in, bool* known)
 
 void check_read(const Text& value)
 {
-    if (value.size() > kMaxValueBytes || value.find_first_of(std::string_view("\r\n\0", 3)) != Text::npos)
+    if (value.size() > kMaxValueBytes ||
+        value.find_first_of(std::string_view("\r\n\0", 3)) != Text::npos)
         std::abort();
 }
 
@@ -196,8 +206,8 @@ void check_lines_kept(const Text& before, const Text& after)
     while (same_front < shorter && old_lines[same_front] == new_lines[same_front])
         ++same_front;
     std::size_t same_back = 0;
-    while (same_front + same_back < shorter &&
-           old_lines[old_lines.size() - 1 - same_back] == new_lines[new_lines.size() - 1 - same_back])
+    while (same_front + same_back < shorter && old_lines[old_lines.size() - 1 - same_back] ==
+                                                   new_lines[new_lines.size() - 1 - same_back])
         ++same_back;
     const std::size_t removed = old_lines.size() - same_front - same_back;
     const std::size_t added = new_lines.size() - same_front - same_back;
@@ -205,7 +215,7 @@ void check_lines_kept(const Text& before, const Text& after)
         std::abort();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -42,7 +42,8 @@ int reference_find(const Text& text, const Text& what, int start, bool ignore_ca
         start = 1;
     if (static_cast<std::size_t>(start) > text.size())
         return -1;
-    for (std::size_t at = static_cast<std::size_t>(start) - 1; at < text.size(); at += char_size(text, at))
+    for (std::size_t at = static_cast<std::size_t>(start) - 1; at < text.size();
+         at += char_size(text, at))
         if (matches_at(text, at, what, ignore_case))
             return static_cast<int>(at) + 1;
     return -1;
@@ -94,10 +95,10 @@ Text reference_trim(const Text& text)
     std::size_t first = 0;
     while (first < chars.size() && is_blank_character(chars[first]))
         ++first;
-    std::size_t last = chars.size();  // one past the last character kept
+    std::size_t last = chars.size(); // one past the last character kept
     if (last > first && chars[last - 1].size() == 1 &&
         static_cast<unsigned char>(chars[last - 1][0]) >= 0x80)
-        --last;  // half a character: dropped, and the blanks before it stay
+        --last; // half a character: dropped, and the blanks before it stay
     else
         while (last > first && is_blank_character(chars[last - 1]))
             --last;
@@ -137,7 +138,7 @@ int reference_compare(const Text& a, const Text& b)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -34,7 +34,7 @@ Text reference_between(const Text& text, const Text& before, const Text& after)
 {
     const long long p = first_at_character_start(text, before);
     if (p < 0)
-        return Text();  // no start marker, no version
+        return Text(); // no start marker, no version
     const std::size_t from = static_cast<std::size_t>(p) + before.size();
     const Text rest = from < text.size() ? text.substr(from) : Text();
     const long long q = first_at_character_start(rest, after);
@@ -80,7 +80,7 @@ Text upper_latin(Text s)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -91,20 +91,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput in(data, size);
     Text before = kStart, after = kEnd, page;
     switch (in.small_int(0, 3)) {
-    case 0:  // markers of the input's own
+    case 0: // markers of the input's own
         before = in.text(6);
         after = in.text(3);
         page = in.rest();
         break;
-    case 1:  // the page alone
+    case 1: // the page alone
         page = in.rest();
         break;
-    case 2: {  // a page with the start marker somewhere in it
+    case 2: { // a page with the start marker somewhere in it
         const Text head = in.text(12);
         page = head + kStart + in.rest();
         break;
     }
-    default: {  // the start marker in capitals, which does not count
+    default: { // the start marker in capitals, which does not count
         const Text head = in.text(12);
         page = head + upper_latin(kStart) + in.rest();
         break;

@@ -21,7 +21,7 @@ using window::Kind;
 
 constexpr int kScale = 2;
 
-QString x_tool_output(const QString &program, const QStringList &arguments)
+QString x_tool_output(const QString& program, const QStringList& arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
@@ -29,7 +29,7 @@ QString x_tool_output(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-int number_after(const QString &text, const QString &label)
+int number_after(const QString& text, const QString& label)
 {
     const QRegularExpression pattern(QRegularExpression::escape(label) +
                                      QStringLiteral(":\\s*(\\d+)"));
@@ -61,7 +61,7 @@ XGeometry x_geometry(WId id)
 }
 
 // Where a control's dark pixels (its text and dark lines) lie inside it.
-QRect ink_box(const QImage &image, const QRect &area)
+QRect ink_box(const QImage& image, const QRect& area)
 {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -74,7 +74,7 @@ QRect ink_box(const QImage &image, const QRect &area)
 // How far the image differs from itself drawn at half the size and blown up
 // again: zero for an image drawn at scale 1 and doubled, clearly more for one
 // drawn at its full size.
-double fine_detail(const QImage &image, const QRect &area)
+double fine_detail(const QImage& image, const QRect& area)
 {
     const QImage part = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
     const QImage coarse =
@@ -120,7 +120,7 @@ TEST_F(HiDpi, EveryCaptionIsDrawnSharpAndWhereItIsAtScaleOne)
 {
     start();
     process_events(500);
-    auto *tabs = widget_as<QTabWidget>(control::选择夹1);
+    auto* tabs = widget_as<QTabWidget>(control::选择夹1);
     ASSERT_NE(tabs, nullptr);
     std::ptrdiff_t compared = 0;
     for (int page = 0; page < tabs->count(); ++page) {
@@ -134,8 +134,8 @@ TEST_F(HiDpi, EveryCaptionIsDrawnSharpAndWhereItIsAtScaleOne)
         one.setDevicePixelRatio(1);
         window().render(&one);
 
-        for (const ControlEntry &entry : window::control_table()) {
-            QWidget *control = widget(entry.name);
+        for (const ControlEntry& entry : window::control_table()) {
+            QWidget* control = widget(entry.name);
             if (!has_caption_drawn(entry.kind) || !control->isVisible())
                 continue;
             SCOPED_TRACE(entry.name);
@@ -156,6 +156,6 @@ TEST_F(HiDpi, EveryCaptionIsDrawnSharpAndWhereItIsAtScaleOne)
     }
     const auto captioned = std::count_if(
         window::control_table().begin(), window::control_table().end(),
-        [](const ControlEntry &entry) { return has_caption_drawn(entry.kind) && entry.visible; });
+        [](const ControlEntry& entry) { return has_caption_drawn(entry.kind) && entry.visible; });
     EXPECT_EQ(compared, captioned) << "every caption seen on some page";
 }

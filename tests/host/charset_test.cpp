@@ -13,10 +13,10 @@ Bytes bytes(std::string_view s)
     return Bytes(s.begin(), s.end());
 }
 
-const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87"; // 中文
 const std::string kChineseGbk = "\xD6\xD0\xCE\xC4";
-const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80";            // U+1F600, not in GBK
-const std::string kReplacement = "\xEF\xBF\xBD";             // U+FFFD
+const std::string kEmojiUtf8 = "\xF0\x9F\x98\x80"; // U+1F600, not in GBK
+const std::string kReplacement = "\xEF\xBF\xBD";   // U+FFFD
 
 // ---- convert_encoding ------------------------------------------------------
 
@@ -37,7 +37,9 @@ TEST(ConvertEncoding, AllOrNothing)
         const char* why;
     } cases[] = {
         {"", "UTF-8", "GB18030", "empty input"},
-        {"abc\xFF" "def", "UTF-8", "GB18030", "invalid UTF-8 byte in the middle"},
+        {"abc\xFF"
+         "def",
+         "UTF-8", "GB18030", "invalid UTF-8 byte in the middle"},
         {"abc\xE4\xB8", "UTF-8", "GB18030", "cut-off sequence at the end"},
         {"\xED\xA0\x80", "UTF-8", "GB18030", "encoded surrogate"},
         {"\xC0\xAF", "UTF-8", "GB18030", "overlong form"},
@@ -71,13 +73,16 @@ TEST(Gbk, ConstantTextsAndUnrepresentableCharacters)
     EXPECT_EQ(gbk("Talvano" + kChineseUtf8 + " 1.9\r\n"), "Talvano" + kChineseGbk + " 1.9\r\n");
     EXPECT_EQ(gbk("\xE3\x80\x80"), "\xA1\xA1") << "full-width space";
     EXPECT_EQ(gbk("a" + kEmojiUtf8 + "b"), "a?b") << "one '?' per missing character";
-    EXPECT_EQ(gbk("a\xFF\xFE" "b"), "a??b") << "one '?' per invalid byte";
+    EXPECT_EQ(gbk("a\xFF\xFE"
+                  "b"),
+              "a??b")
+        << "one '?' per invalid byte";
     EXPECT_EQ(gbk(""), "");
 }
 
 TEST(Desktop, RoundTripKeepsEveryCharacter)
 {
-    const std::string mixed = "abc " + kChineseUtf8 + kEmojiUtf8 + "\r\n\xE2\x82\xAC";  // and €
+    const std::string mixed = "abc " + kChineseUtf8 + kEmojiUtf8 + "\r\n\xE2\x82\xAC"; // and €
     const Text text = from_desktop(mixed);
     EXPECT_EQ(text.substr(0, 8), "abc " + kChineseGbk) << "GBK characters keep their GBK bytes";
     EXPECT_EQ(to_desktop(text), mixed);
@@ -91,7 +96,9 @@ TEST(Desktop, InvalidBytesAreReplacedOneByOne)
         const char* why;
     } to_cases[] = {
         {"a\xD6", "a" + kReplacement, "cut double-byte character at the end"},
-        {"\xFF" "a", kReplacement + "a", "byte that starts no character"},
+        {"\xFF"
+         "a",
+         kReplacement + "a", "byte that starts no character"},
         {"\x80" + kChineseGbk, kReplacement + kChineseUtf8, "rest after junk still shows"},
         {kChineseGbk + "\xD6", kChineseUtf8 + kReplacement, "valid front kept"},
         {std::string("a\0b", 3), std::string("a\0b", 3), "zero byte passes"},
@@ -100,7 +107,10 @@ TEST(Desktop, InvalidBytesAreReplacedOneByOne)
     for (const auto& c : to_cases)
         EXPECT_EQ(to_desktop(c.in), c.out) << c.why;
 
-    EXPECT_EQ(from_desktop("a\xFF" "b\xE4\xB8"), "a?b??") << "invalid and cut-off UTF-8, per byte";
+    EXPECT_EQ(from_desktop("a\xFF"
+                           "b\xE4\xB8"),
+              "a?b??")
+        << "invalid and cut-off UTF-8, per byte";
 }
 
 TEST(Desktop, LongJunkIsReplacedInFull)
@@ -113,4 +123,4 @@ TEST(Desktop, LongJunkIsReplacedInFull)
     EXPECT_EQ(from_desktop(std::string(1 << 20, '\xFF')), Text(1 << 20, '?'));
 }
 
-}  // namespace
+} // namespace

@@ -21,20 +21,27 @@ std::string wait_for(const TempDir& dir, const std::string& name)
     return dir.read_file(name);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DetachedLaunch, ArgumentsArriveWholeAndNothingOfOursIsInherited)
 {
     TempDir dir;
     // Reports each argument on a line, its open descriptors and its parent.
-    const std::string script = dir.write_file(
-        "report", "#!/bin/sh\n"
-                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + dir.file("args") + "'\n"
-                  "ls -l /proc/$$/fd > '" + dir.file("fds") + "'\n"
-                  "awk '/^PPid/ {print $2}' /proc/$$/status > '" + dir.file("parent") + "'\n"
-                  "touch '" + dir.file("args.done") + "' '" + dir.file("fds.done") + "'\n");
+    const std::string script =
+        dir.write_file("report", "#!/bin/sh\n"
+                                 "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                     dir.file("args") +
+                                     "'\n"
+                                     "ls -l /proc/$$/fd > '" +
+                                     dir.file("fds") +
+                                     "'\n"
+                                     "awk '/^PPid/ {print $2}' /proc/$$/status > '" +
+                                     dir.file("parent") +
+                                     "'\n"
+                                     "touch '" +
+                                     dir.file("args.done") + "' '" + dir.file("fds.done") + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    const int ours = open(dir.file("held").c_str(), O_CREAT | O_RDWR, 0600);  // inheritable
+    const int ours = open(dir.file("held").c_str(), O_CREAT | O_RDWR, 0600); // inheritable
     ASSERT_GE(ours, 3);
 
     const std::string hostile = "http://a.example/?q=1&x=\"$(touch pwned)\"; rm -rf ~ 'b' c";

@@ -49,4 +49,4 @@ TEST(FileStore, ReplacesTheFileWholeOrNotAtAll)
     EXPECT_EQ(entries, 1u) << "no temporary file left behind";
 }
 
-}  // namespace
+} // namespace

@@ -34,8 +34,9 @@ TEST(HttpGet, SendsAPlainHttp10GetWithTheFixedHeaders)
     const std::string& request = requests[0];
     EXPECT_EQ(request.substr(0, request.find("\r\n")), "GET /s/release?from=1 HTTP/1.0");
     EXPECT_NE(request.find("\r\nAccept: */*\r\n"), std::string::npos) << request;
-    EXPECT_NE(request.find("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        request.find("\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n"),
+        std::string::npos)
         << request;
     EXPECT_EQ(request.find("Accept-Encoding"), std::string::npos) << "the body comes as it is";
 }
@@ -43,8 +44,8 @@ TEST(HttpGet, SendsAPlainHttp10GetWithTheFixedHeaders)
 TEST(HttpGet, ErrorPagesComeBackLikeAnyOtherBody)
 {
     LoopbackServer server;
-    for (auto [status, reason] : {std::pair{404, "Not Found"}, {500, "Internal Server Error"},
-                                  {403, "Forbidden"}}) {
+    for (auto [status, reason] :
+         {std::pair{404, "Not Found"}, {500, "Internal Server Error"}, {403, "Forbidden"}}) {
         const std::string body = "<html>error " + std::to_string(status) + "</html>";
         server.set_default(LoopbackReply::status_page(status, reason, body));
         EXPECT_EQ(http_get(server.url("/x")), bytes(body)) << status;
@@ -55,7 +56,7 @@ TEST(HttpGet, FollowsRedirects)
 {
     LoopbackServer server;
     server.on("/old", LoopbackReply::redirect(server.url("/middle"), 301));
-    server.on("/middle", LoopbackReply::redirect("/new"));  // relative
+    server.on("/middle", LoopbackReply::redirect("/new")); // relative
     server.on("/new", LoopbackReply::ok("moved here"));
     EXPECT_EQ(http_get(server.url("/old")), bytes("moved here"));
     ASSERT_EQ(server.requests().size(), 3u);
@@ -93,7 +94,7 @@ TEST(HttpGet, SilentOrTooSlowServersGiveNothingWithinTheTimeLimit)
     LoopbackReply silent;
     silent.never_answer = true;
     LoopbackReply crawling = LoopbackReply::ok("late");
-    crawling.head_byte_delay_ms = 200;  // the head alone takes seconds
+    crawling.head_byte_delay_ms = 200; // the head alone takes seconds
     for (const LoopbackReply& reply : {silent, crawling}) {
         LoopbackServer server(reply);
         EXPECT_TRUE(http_get(server.url("/"), quick()).empty());
@@ -142,17 +143,14 @@ TEST(HttpGet, AHundredMegabytePageUnderTheProgramsLimitsKeepsMemoryBounded)
 
 TEST(HttpGet, RequestsThatCannotBeMadeGiveNothing)
 {
-    const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::unused_port()) + "/";
+    const std::string refused =
+        "http://127.0.0.1:" + std::to_string(LoopbackServer::unused_port()) + "/";
     const Text cases[] = {
-        refused,
-        "http://no-such-host.invalid/",
-        "",
-        "not an address",
-        "file:///etc/passwd",
-        "ftp://127.0.0.1/",
+        refused,          "http://no-such-host.invalid/", "",
+        "not an address", "file:///etc/passwd",           "ftp://127.0.0.1/",
     };
     for (const Text& address : cases)
         EXPECT_TRUE(http_get(address, quick()).empty()) << address;
 }
 
-}  // namespace
+} // namespace

@@ -29,11 +29,11 @@ namespace {
 
 // What the child reports back through a pipe.
 struct Outcome {
-    int setup_errno = 0;           // non-zero: the namespace could not be set up
+    int setup_errno = 0; // non-zero: the namespace could not be set up
     char setup_step[64] = {};
-    long long elapsed_ms = 0;      // http_get's time
+    long long elapsed_ms = 0; // http_get's time
     std::size_t body_bytes = 0;
-    int queries = 0;               // datagrams the silent name server received
+    int queries = 0; // datagrams the silent name server received
 };
 
 // A name the loopback's hosts file does not know, so it goes to the name server.
@@ -148,8 +148,7 @@ TEST(HttpGet, NameServerThatNeverAnswersIsCutByTheLimits)
     pollfd wait_for{report[0], POLLIN, 0};
     const int ready = poll(&wait_for, 1, 60000);
     Outcome outcome;
-    const bool reported =
-        ready == 1 && read(report[0], &outcome, sizeof outcome) == sizeof outcome;
+    const bool reported = ready == 1 && read(report[0], &outcome, sizeof outcome) == sizeof outcome;
     close(report[0]);
     if (!reported)
         kill(child, SIGKILL);
@@ -174,4 +173,4 @@ TEST(HttpGet, NameServerThatNeverAnswersIsCutByTheLimits)
     EXPECT_LT(outcome.elapsed_ms, 12000);
 }
 
-}  // namespace
+} // namespace

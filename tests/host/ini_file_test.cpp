@@ -59,7 +59,7 @@ TEST_F(IniFile, EmptyNamesReadEmptyAndWriteNothing)
 
 struct ReadCase {
     std::string file;
-    std::string expected;  // value of key "k" in section "s"
+    std::string expected; // value of key "k" in section "s"
     const char* why;
 };
 
@@ -132,7 +132,7 @@ TEST_F(IniFile, DamagedFileStillReadsItsKeys)
 {
     std::string junk;
     for (int i = 0; i < 4096; ++i)
-        junk += static_cast<char>((i * 7919) % 256);  // every byte value, zeros included
+        junk += static_cast<char>((i * 7919) % 256); // every byte value, zeros included
     const std::string damaged = junk + "\r\n[s]\r\nk=v\r\n" + std::string(1 << 20, 'L') +
                                 "\r\n[t]\r\nx=\xD6\xD0\r\n\x01\x02[" + junk;
     put(damaged);
@@ -198,17 +198,16 @@ TEST_F(IniFile, EmptyValueKeepsTheKey)
 
 TEST_F(IniFile, ReplacingAKeyKeepsEveryOtherLineByteForByte)
 {
-    const std::string before =
-        "; hand-written\n"
-        "[s]\r\n"
-        "  other = 1 \r\n"
-        "\r\n"
-        "K = old\n"
-        "# note\r\n"
-        "[t]\r"
-        "k=untouched\r\n"
-        "[s]\r\n"
-        "k=second section\r\n";
+    const std::string before = "; hand-written\n"
+                               "[s]\r\n"
+                               "  other = 1 \r\n"
+                               "\r\n"
+                               "K = old\n"
+                               "# note\r\n"
+                               "[t]\r"
+                               "k=untouched\r\n"
+                               "[s]\r\n"
+                               "k=second section\r\n";
     put(before);
     ASSERT_TRUE(ini_write(path, "s", "k", "new"));
     std::string expected = before;
@@ -254,13 +253,14 @@ TEST_F(IniFile, EveryKeyReadsBackAfterManyWrites)
 {
     // The eleven keys of the program's two sections, written in its order.
     const char* config[] = {"优惠代码", "邮箱", "金额", "说明"};
-    const char* journal[] = {"老数据1", "老数据2", "老数据3", "新数据1", "新数据2", "新数据3",
-                             "日志版权信息"};
+    const char* journal[] = {"老数据1", "老数据2", "老数据3",     "新数据1",
+                             "新数据2", "新数据3", "日志版权信息"};
     for (int round = 0; round < 3; ++round) {
         for (const char* k : config)
             ASSERT_TRUE(ini_write(path, gbk("配置"), gbk(k), gbk(k) + std::to_string(round)));
         for (const char* k : journal)
-            ASSERT_TRUE(ini_write(path, gbk("日志助手配置"), gbk(k), gbk(k) + std::to_string(round)));
+            ASSERT_TRUE(
+                ini_write(path, gbk("日志助手配置"), gbk(k), gbk(k) + std::to_string(round)));
     }
     for (const char* k : config)
         EXPECT_EQ(read(gbk("配置"), gbk(k)), gbk(k) + "2") << k;
@@ -329,4 +329,4 @@ TEST_F(IniFile, TwoProcessesWritingAtOnceLoseNoKey)
     EXPECT_EQ(files_in_folder(), 1u);
 }
 
-}  // namespace
+} // namespace

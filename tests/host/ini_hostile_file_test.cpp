@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kBound = std::size_t{16} << 20;  // the largest readable file
+constexpr std::size_t kBound = std::size_t{16} << 20; // the largest readable file
 
 class IniHostileFile : public ::testing::Test {
 protected:
@@ -206,4 +206,4 @@ TEST_F(IniHostileFile, LinkIsWrittenThroughAndStays)
     EXPECT_EQ(entries(dir.path()), 3u);
 }
 
-}  // namespace
+} // namespace

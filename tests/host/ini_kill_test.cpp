@@ -38,7 +38,8 @@ Text value_of(int round, std::size_t key)
 {
     // Values of different lengths, so a torn write would show.
     const std::size_t filler = (static_cast<std::size_t>(round) + key) % 7 * 40;
-    return gbk("代码") + std::to_string(round) + "-" + std::to_string(key) + std::string(filler, 'x');
+    return gbk("代码") + std::to_string(round) + "-" + std::to_string(key) +
+           std::string(filler, 'x');
 }
 
 // Lines that are neither a "[section]" header nor a "key=value" line, and
@@ -61,7 +62,7 @@ Shape shape_of(const std::string& bytes)
         else
             ++shape.malformed;
         if (end == std::string::npos) {
-            ++shape.malformed;  // a last line without its line break
+            ++shape.malformed; // a last line without its line break
             break;
         }
         at = end + 2;
@@ -69,7 +70,7 @@ Shape shape_of(const std::string& bytes)
     return shape;
 }
 
-}  // namespace
+} // namespace
 
 TEST(IniKill, WriterKilledAtRandomMomentsLeavesOldOrNewValues)
 {

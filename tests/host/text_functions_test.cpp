@@ -24,11 +24,11 @@ TEST(CompareTexts, UnsignedBytesNoFoldingShorterFirst)
         {"1.9", "1.9", 0},
         {"", "", 0},
         {"1.9", "", 1},
-        {"1.9", "1.10", 1},      // '9' > '1': bytes, not numbers
-        {"1.9", "1.9 ", -1},     // a prefix sorts first
-        {"\x80", "a", 1},        // high bytes are large, not negative
+        {"1.9", "1.10", 1},  // '9' > '1': bytes, not numbers
+        {"1.9", "1.9 ", -1}, // a prefix sorts first
+        {"\x80", "a", 1},    // high bytes are large, not negative
         {"\xD6\xD0", "\xD6\xD1", -1},
-        {"A", "a", -1},          // no case folding
+        {"A", "a", -1}, // no case folding
     };
     for (const auto& c : cases) {
         EXPECT_EQ(compare_texts(c.a, c.b), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
@@ -46,7 +46,9 @@ struct TrimCase {
 TEST(TrimBoth, HalfAndFullWidthBlanksByCharacter)
 {
     const TrimCase cases[] = {
-        {"\xA1\xA1" "1.9  ", "1.9", "full-width in front, two spaces behind"},
+        {"\xA1\xA1"
+         "1.9  ",
+         "1.9", "full-width in front, two spaces behind"},
         {"1.9\r\n", "1.9\r\n", "CR LF is not a blank"},
         {"\t1.9\t", "\t1.9\t", "tab is not a blank"},
         {"   ", "", "only blanks"},
@@ -153,7 +155,11 @@ TEST(ReplaceSubstring, Rules)
         {"\xB0\x61", "\xB0\x41", "X", 1, -1, true, "X", "folding reaches second bytes"},
         // After a match ending in a lead byte, the walk goes on from the byte
         // after it: A1 'a' is then one character and hides the second 'a'.
-        {"a\xB0\xA1" "a\xB0", "a\xB0", "R", 1, -1, false, "R\xA1" "a\xB0",
+        {"a\xB0\xA1"
+         "a\xB0",
+         "a\xB0", "R", 1, -1, false,
+         "R\xA1"
+         "a\xB0",
          "walk resumes right after the matched bytes"},
         {"\xD6\xD0\xCE\xC4", "\xCE\xC4", "\xD7\xD6", 1, -1, true, "\xD6\xD0\xD7\xD6",
          "double-byte what"},
@@ -168,8 +174,12 @@ TEST(ReplaceSubstring, Count200LeavesThe201stOccurrence)
 {
     Text text, expected;
     for (int i = 0; i < 201; ++i) {
-        text += "\xD6\xD0" "Old,";
-        expected += i < 200 ? "\xD6\xD0" "new,"  : "\xD6\xD0" "Old,";
+        text += "\xD6\xD0"
+                "Old,";
+        expected += i < 200 ? "\xD6\xD0"
+                              "new,"
+                            : "\xD6\xD0"
+                              "Old,";
     }
     EXPECT_EQ(replace_substring(text, "oLD", "new", 1, 200, true), expected);
 }
@@ -248,8 +258,10 @@ TEST(MidText, BytesNotCharacters)
         int start, length;
         Text expected;
     } cases[] = {
-        {0, 2, ""}, {-1, 5, ""}, {1, 100, "ab\xB0\xA1"}, {3, 1, "\xB0"}, {4, 1, "\xA1"},
-        {4, 9, "\xA1"}, {5, 1, ""}, {2, 0, ""}, {2, -3, ""}, {2, 2, "b\xB0"},
+        {0, 2, ""},      {-1, 5, ""},    {1, 100, "ab\xB0\xA1"},
+        {3, 1, "\xB0"},  {4, 1, "\xA1"}, {4, 9, "\xA1"},
+        {5, 1, ""},      {2, 0, ""},     {2, -3, ""},
+        {2, 2, "b\xB0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mid_text("ab\xB0\xA1", c.start, c.length), c.expected)
@@ -259,8 +271,11 @@ TEST(MidText, BytesNotCharacters)
 TEST(ByteFunctions, LengthsJoinsAndConversions)
 {
     EXPECT_EQ(text_len(""), 0);
-    EXPECT_EQ(text_len("\xD6\xD0" "a"), 3);
-    EXPECT_EQ(join_texts({"a", "", "\xD6\xD0", "b"}), "a\xD6\xD0" "b");
+    EXPECT_EQ(text_len("\xD6\xD0"
+                       "a"),
+              3);
+    EXPECT_EQ(join_texts({"a", "", "\xD6\xD0", "b"}), "a\xD6\xD0"
+                                                      "b");
     EXPECT_EQ(join_texts({}), "");
 
     EXPECT_EQ(to_text(Bytes{'a', 0, 'b'}), "a") << "stops at a zero byte";
@@ -281,4 +296,4 @@ TEST(HexText, UpperCaseNoPadding)
         EXPECT_EQ(hex_text(value), expected) << value;
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,7 @@ namespace {
 struct RewriteCase {
     ControlName name;
     std::string text;
-    std::vector<std::pair<std::string, std::string>> pairs;  // up to three, in order
+    std::vector<std::pair<std::string, std::string>> pairs; // up to three, in order
     std::string footer;
     std::string expected;
     int presses = 1;
@@ -49,7 +49,8 @@ void fill(RecordingHost& host, const RewriteCase& c)
     for (std::size_t i = 0; i < journal::kPhrasePairs.size(); ++i) {
         const bool given = i < c.pairs.size();
         host.control(journal::kPhrasePairs[i].old_box).content = given ? gbk(c.pairs[i].first) : "";
-        host.control(journal::kPhrasePairs[i].new_box).content = given ? gbk(c.pairs[i].second) : "";
+        host.control(journal::kPhrasePairs[i].new_box).content =
+            given ? gbk(c.pairs[i].second) : "";
     }
     host.control(control::我的版权).content = gbk(c.footer);
 }
@@ -77,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"EmptyBoxGetsFooter", "", {{"a", "b"}}, "——我的店", "——我的店"},
         RewriteCase{"LatinInAnyCase", "Abc aBC abc ABC", {{"abc", "XyZ"}}, "", "XyZ XyZ XyZ XyZ"},
         RewriteCase{"CapitalPhraseMatchesSmall", "weixin WeiXin", {{"WEIXIN", "vx"}}, "", "vx vx"},
-        RewriteCase{"ChineseExactOnly", "我在减肥，减肥贴好用", {{"减肥", "瘦身"}}, "",
+        RewriteCase{"ChineseExactOnly",
+                    "我在减肥，减肥贴好用",
+                    {{"减肥", "瘦身"}},
+                    "",
                     "我在瘦身，瘦身贴好用"},
         // 啊阿 is B0 A1 B0 A2; “ is A1 B0, found only across the two characters.
         RewriteCase{"NotAcrossCharacters", "啊阿", {{"“", "X"}}, "", "啊阿"},
@@ -85,18 +89,30 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"NotInsideCharacter", "丂a", {{"A", "b"}}, "", "丂b"},
         RewriteCase{"EmptyNewDeletes", "买QQ123联系QQ123", {{"QQ123", ""}}, "", "买联系"},
         RewriteCase{"ReplacementContainsPhrase", "ab-ab", {{"ab", "abab"}}, "", "abab-abab"},
-        RewriteCase{"LaterPairWorksOnEarlierResult", "加微信x", {{"x", "yz"}, {"Z", "W"}}, "",
-                    "加微信yW"},
-        RewriteCase{"PairsRunInOrder", "ab", {{"a", "b"}, {"b", "a"}, {"", "q"}}, "",
-                    "aa"},
-        RewriteCase{"FooterJoinedWithNothingBetween", "正文", {}, "\r\n——小美的店\r\n微信: xm",
+        RewriteCase{
+            "LaterPairWorksOnEarlierResult", "加微信x", {{"x", "yz"}, {"Z", "W"}}, "", "加微信yW"},
+        RewriteCase{"PairsRunInOrder", "ab", {{"a", "b"}, {"b", "a"}, {"", "q"}}, "", "aa"},
+        RewriteCase{"FooterJoinedWithNothingBetween",
+                    "正文",
+                    {},
+                    "\r\n——小美的店\r\n微信: xm",
                     "正文\r\n——小美的店\r\n微信: xm"},
         RewriteCase{"FooterAppendedEachPress", "t", {}, "[F]", "t[F][F][F]", 3},
-        RewriteCase{"AtMost200PerPress", repeated("ab,", 201), {{"AB", "c"}}, "",
+        RewriteCase{"AtMost200PerPress",
+                    repeated("ab,", 201),
+                    {{"AB", "c"}},
+                    "",
                     repeated("c,", 200) + "ab,"},
-        RewriteCase{"SecondPressTakesTheRest", repeated("ab,", 201), {{"ab", "c"}}, "|",
-                    repeated("c,", 200) + "c,||", 2},
-        RewriteCase{"LimitCountsEachPairApart", k200 + "ab,", {{"ab", "x"}, {"x", "y"}}, "",
+        RewriteCase{"SecondPressTakesTheRest",
+                    repeated("ab,", 201),
+                    {{"ab", "c"}},
+                    "|",
+                    repeated("c,", 200) + "c,||",
+                    2},
+        RewriteCase{"LimitCountsEachPairApart",
+                    k200 + "ab,",
+                    {{"ab", "x"}, {"x", "y"}},
+                    "",
                     repeated("y,", 200) + "ab,"}),
     [](const testing::TestParamInfo<RewriteCase>& info) { return std::string(info.param.name); });
 
@@ -224,12 +240,11 @@ TEST(JournalSave, WritesTheSevenKeysInOrderIntoTheirSection)
     RecordingHost host(dir.path());
     fill_seven(host);
     save_settings(host, SettingGroup::Journal);
-    EXPECT_EQ(dir.read_file("配置.ini"),
-              gbk("[配置]\r\n优惠代码=AB12\r\n"
-                  "[日志助手配置]\r\n"
-                  "老数据1=减肥贴\r\n老数据2=weixin\r\n老数据3=\r\n"
-                  "新数据1=瘦身贴 \r\n新数据2=微信\r\n新数据3=x=y\r\n"
-                  "日志版权信息=\\=——小美\\r\\n微信: xm\\s\r\n"));
+    EXPECT_EQ(dir.read_file("配置.ini"), gbk("[配置]\r\n优惠代码=AB12\r\n"
+                                             "[日志助手配置]\r\n"
+                                             "老数据1=减肥贴\r\n老数据2=weixin\r\n老数据3=\r\n"
+                                             "新数据1=瘦身贴 \r\n新数据2=微信\r\n新数据3=x=y\r\n"
+                                             "日志版权信息=\\=——小美\\r\\n微信: xm\\s\r\n"));
     // Only the seven journal boxes are read; nothing is shown or copied.
     for (const std::string& call : host.calls)
         EXPECT_TRUE(call.starts_with("get_content ")) << call;
@@ -240,7 +255,8 @@ TEST(JournalSave, ReadsBackWholeAndReplacesEarlierValues)
 {
     TempDir dir;
     RecordingHost host(dir.path());
-    for (ControlName box : {control::老数据1, control::老数据2, control::老数据3, control::新数据1, control::新数据2, control::新数据3, control::我的版权})
+    for (ControlName box : {control::老数据1, control::老数据2, control::老数据3, control::新数据1,
+                            control::新数据2, control::新数据3, control::我的版权})
         host.control(box).content = "old";
     save_settings(host, SettingGroup::Journal);
     fill_seven(host);
@@ -287,4 +303,4 @@ TEST(JournalSave, UnwritableFolderSendsTheKeysToTheUsersFolderAndBoxesKeepTheirT
     EXPECT_EQ(host.control(control::我的版权).content, gbk("——小美\r\n微信: xm "));
 }
 
-}  // namespace
+} // namespace

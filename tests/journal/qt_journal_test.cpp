@@ -19,10 +19,10 @@ namespace {
 
 using Journal = AppFixture;
 
-
 // The seven boxes in the order of their keys.
-const std::vector<std::string_view> kSevenBoxes{control::老数据1, control::老数据2, control::老数据3, control::新数据1,
-                                                control::新数据2, control::新数据3, control::我的版权};
+const std::vector<std::string_view> kSevenBoxes{
+    control::老数据1, control::老数据2, control::老数据3, control::新数据1,
+    control::新数据2, control::新数据3, control::我的版权};
 
 void empty_boxes(Journal& test)
 {
@@ -54,7 +54,7 @@ std::string png_picture()
            << expected.substr(from, 40) << "\"";
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Journal, PastedTextIsRewrittenAndCopiedBackWhole)
 {
@@ -63,7 +63,8 @@ TEST_F(Journal, PastedTextIsRewrittenAndCopiedBackWhole)
     // A character outside GBK and a Latin word in mixed case, over two lines.
     set_x_clipboard("今天瘦了两斤😀，加 WeiXin 问减肥贴\n减肥贴一盒三十片");
     click(control::粘贴);
-    ASSERT_EQ(content(control::编辑框0), from_desktop("今天瘦了两斤😀，加 WeiXin 问减肥贴\r\n减肥贴一盒三十片"));
+    ASSERT_EQ(content(control::编辑框0),
+              from_desktop("今天瘦了两斤😀，加 WeiXin 问减肥贴\r\n减肥贴一盒三十片"));
 
     type_text(control::老数据1, "weixin");
     type_text(control::新数据1, "微信 vx");
@@ -90,7 +91,7 @@ TEST_F(Journal, PastedTextIsRewrittenAndCopiedBackWhole)
 TEST_F(Journal, AFiveMegabyteTextIsPastedRewrittenAndCopiedWhole)
 {
     const auto journal_text = [](std::string_view first_200, std::string_view rest,
-                            std::string_view line_break) {
+                                 std::string_view line_break) {
         std::string text;
         // Some 5.4 MB as UTF-8 with LF, 4.1 MB as GBK with CR LF.
         for (int line = 0; line < 80000; ++line)
@@ -103,14 +104,16 @@ TEST_F(Journal, AFiveMegabyteTextIsPastedRewrittenAndCopiedWhole)
     empty_boxes(*this);
     set_x_clipboard(journal_text("WeiXin", "WeiXin", "\n"));
     click(control::粘贴);
-    ASSERT_TRUE(same_text(content(control::编辑框0), gbk(journal_text("WeiXin", "WeiXin", "\r\n"))));
+    ASSERT_TRUE(
+        same_text(content(control::编辑框0), gbk(journal_text("WeiXin", "WeiXin", "\r\n"))));
 
     set_content(control::老数据1, "weixin");
     set_content(control::新数据1, gbk("微信"));
     set_content(control::我的版权, gbk("——小美"));
     click(control::替换);
     const Text rewritten = gbk(journal_text("微信", "WeiXin", "\r\n") + "——小美");
-    ASSERT_TRUE(same_text(content(control::编辑框0), rewritten)) << "the first 200 replaced, the footer appended";
+    ASSERT_TRUE(same_text(content(control::编辑框0), rewritten))
+        << "the first 200 replaced, the footer appended";
 
     click(control::复制);
     EXPECT_TRUE(wait_for_x_clipboard(rewritten));

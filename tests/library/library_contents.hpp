@@ -44,7 +44,7 @@ inline void PrintTo(const GroupContents& g, std::ostream* os)
 
 enum class Detail {
     Everything,
-    Texts,  // without what stays with one library: hidden built-ins, use stamps
+    Texts, // without what stays with one library: hidden built-ins, use stamps
 };
 
 inline std::vector<GroupContents> contents(const library::ReplyLibrary& library,
@@ -83,4 +83,4 @@ inline std::string summary(const library::ReplyLibrary& library)
     return out;
 }
 
-}  // namespace library_test
+} // namespace library_test

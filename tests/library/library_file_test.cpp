@@ -30,8 +30,8 @@ namespace {
 
 struct DamagedCase {
     std::string name;
-    std::string file;  // GBK bytes
-    std::string kept;  // summary() of the library read from it
+    std::string file; // GBK bytes
+    std::string kept; // summary() of the library read from it
     std::size_t first_bad_line;
 };
 
@@ -53,13 +53,15 @@ std::vector<DamagedCase> damaged_cases()
         {"keys_before_any_section", gbk("按钮9=早了\r\n") + good, "[售后] 退款:已退款", 1},
         {"unknown_button_and_key", good + gbk("按钮99=无此按钮\r\n备注=x\r\n按钮9.复制=y\r\n"),
          "[售后] 退款:已退款", 4},
-        {"first_of_a_twice_given_key_counts", good + gbk("标题1=又一个\r\n按钮9=一\r\n按钮9=二\r\n"),
+        {"first_of_a_twice_given_key_counts",
+         good + gbk("标题1=又一个\r\n按钮9=一\r\n按钮9=二\r\n"),
          "[祛痘产品话术] 按钮9=一 [售后] 退款:已退款", 4},
         {"button_in_another_group_section_still_counts", good + gbk("按钮9=改过\r\n"),
          "[祛痘产品话术] 按钮9=改过 [售后] 退款:已退款", 0},
         {"section_without_name_or_bracket", gbk("[]\r\n标题1=a\r\n内容1=b\r\n[售后\r\n") + good,
          "[售后] 退款:已退款", 1},
-        {"binary_bytes", good + std::string("\0\xff\x80\x01=\x02\r\n", 8) + gbk("标题2=b\r\n内容2=c"),
+        {"binary_bytes",
+         good + std::string("\0\xff\x80\x01=\x02\r\n", 8) + gbk("标题2=b\r\n内容2=c"),
          "[售后] 退款:已退款 b:c", 4},
         {"lf_and_cr_line_ends_and_two_sections_of_one_name",
          gbk("[售后]\n标题1=a\n内容1=b\r[其他]\r标题1=c\r内容1=d\n[售后]\n标题1=e\n内容1=f\n"),
@@ -70,7 +72,7 @@ std::vector<DamagedCase> damaged_cases()
 
 class DamagedLibraryFile : public ::testing::TestWithParam<DamagedCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(DamagedLibraryFile, KeepsWhatParses)
 {
@@ -95,7 +97,7 @@ TEST(LibraryFileUnreadable, GivesTheBuiltinLibraryAndSaysSo)
 
     TempDir huge_folder;
     const std::string huge = huge_folder.write_file("话术.ini", "[售后]\r\n");
-    ASSERT_EQ(truncate(huge.c_str(), off_t{100} << 20), 0);  // sparse
+    ASSERT_EQ(truncate(huge.c_str(), off_t{100} << 20), 0); // sparse
     const LoadedLibrary loaded = load_library(huge_folder.path());
     EXPECT_EQ(loaded.state, LibraryFileState::Unreadable);
     EXPECT_EQ(summary(loaded.library), "");
@@ -168,12 +170,13 @@ TEST(LibraryFolder, IsTheSettingsFilesFolderAlsoForAnInstalledCopy)
     OfflineHost host(program.path());
     EXPECT_EQ(library::library_folder(host), program.path()) << "a portable copy";
 
-    chmod(program.path().c_str(), 0555);  // an installed copy
+    chmod(program.path().c_str(), 0555); // an installed copy
     const Text folder = library::library_folder(host);
     EXPECT_EQ(folder, config.path() + "/example.talvano.toolbox");
     library::ReplyLibrary edited;
     edited.set_text(edited.find_builtin(control::按钮9)->id, gbk("我的话"));
     EXPECT_TRUE(library::save_library(folder, edited)) << "the user's folder is made";
-    EXPECT_EQ(library::load_library(folder).library.find_builtin(control::按钮9)->text, gbk("我的话"));
+    EXPECT_EQ(library::load_library(folder).library.find_builtin(control::按钮9)->text,
+              gbk("我的话"));
     chmod(program.path().c_str(), 0755);
 }

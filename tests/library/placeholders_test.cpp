@@ -19,7 +19,7 @@ TEST(Placeholders, EachIsFilledOnceWhileOtherBracesStayAsTyped)
     const std::vector<Case> cases = {
         {"", ""},
         {"没有占位符", "没有占位符"},
-        {"{优惠代码}", "码{金额}"},  // a value is not filled again
+        {"{优惠代码}", "码{金额}"}, // a value is not filled again
         {"{支付宝账户}{金额}{日期}", "a@b.example9.902026-12-31"},
         {"{金额}元，共{金额}元", "9.90元，共9.90元"},
         {"{运费} {金额 } {{金额}} {金额", "{运费} {金额 } {9.90} {金额"},

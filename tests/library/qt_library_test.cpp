@@ -41,22 +41,22 @@ using library_test::Detail;
 
 constexpr std::string_view kElsewhere = "另一个程序复制的内容";
 
-const ReplyEntry &entry_of(std::string_view control)
+const ReplyEntry& entry_of(std::string_view control)
 {
     for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry &e : set)
+        for (const ReplyEntry& e : set)
             if (e.control == control)
                 return e;
     throw std::logic_error("no reply button");
 }
 
 // A text as typed into a dialog (UTF-8, LF) the way the program keeps it.
-Text typed(const std::string &utf8)
+Text typed(const std::string& utf8)
 {
     return from_desktop_text(QString::fromStdString(utf8));
 }
 
-std::string file_bytes(const std::string &path)
+std::string file_bytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
@@ -80,10 +80,10 @@ protected:
     void then_choose(std::string_view caption)
     {
         then([caption] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return false;
-            for (QAction *action : menu->actions())
+            for (QAction* action : menu->actions())
                 if (action->text() == ui_text(caption))
                     menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Return);
@@ -92,22 +92,22 @@ protected:
     }
 
     // In the open reply editor: the texts typed (those given), then a button.
-    void then_edit(const std::optional<std::string> &text, const std::optional<std::string> &copied,
-                   const char *button, const std::optional<std::string> &title = std::nullopt)
+    void then_edit(const std::optional<std::string>& text, const std::optional<std::string>& copied,
+                   const char* button, const std::optional<std::string>& title = std::nullopt)
     {
         then([=] {
-            auto *editor = qobject_cast<ReplyEditor *>(QApplication::activeModalWidget());
+            auto* editor = qobject_cast<ReplyEditor*>(QApplication::activeModalWidget());
             if (!editor)
                 return false;
             if (title)
-                editor->findChild<QLineEdit *>("title")->setText(QString::fromStdString(*title));
+                editor->findChild<QLineEdit*>("title")->setText(QString::fromStdString(*title));
             if (text)
-                editor->findChild<QPlainTextEdit *>("text")->setPlainText(
+                editor->findChild<QPlainTextEdit*>("text")->setPlainText(
                     QString::fromStdString(*text));
             if (copied)
-                editor->findChild<QPlainTextEdit *>("copied")->setPlainText(
+                editor->findChild<QPlainTextEdit*>("copied")->setPlainText(
                     QString::fromStdString(*copied));
-            editor->findChild<QPushButton *>(button)->click();
+            editor->findChild<QPushButton*>(button)->click();
             return true;
         });
     }
@@ -117,7 +117,7 @@ protected:
     {
         window().select_page_of(name);
         process_events();
-        QWidget *target = widget(name);
+        QWidget* target = widget(name);
         const QPoint at = target->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QCoreApplication::sendEvent(target, &event);
@@ -128,19 +128,19 @@ protected:
     void press_ctrl_k()
     {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
-        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
         QTest::keyClick(focus, Qt::Key_K, Qt::ControlModifier);
         process_events();
     }
 
-    LibraryWindow &library_window() { return program().reply_library().library_window(); }
-    QLineEdit *search() { return library_window().findChild<QLineEdit *>("search"); }
-    QListWidget *listed() { return library_window().findChild<QListWidget *>("replies"); }
+    LibraryWindow& library_window() { return program().reply_library().library_window(); }
+    QLineEdit* search() { return library_window().findChild<QLineEdit*>("search"); }
+    QListWidget* listed() { return library_window().findChild<QListWidget*>("replies"); }
 
     // The library window's button with this caption, clicked.
     void click_library_button(std::string_view caption)
     {
-        for (QPushButton *button : library_window().findChildren<QPushButton *>())
+        for (QPushButton* button : library_window().findChildren<QPushButton*>())
             if (button->text() == ui_text(caption)) {
                 button->click();
                 process_events();
@@ -156,7 +156,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&library_window()));
     }
 
-    const library::Reply &current_reply()
+    const library::Reply& current_reply()
     {
         const auto id = static_cast<library::ReplyId>(
             listed()->currentItem()->data(Qt::UserRole).toULongLong());
@@ -177,7 +177,7 @@ private:
 };
 
 struct EditCase {
-    const char *name;
+    const char* name;
     ControlName button;
     std::string text;
     std::string copied; // the two-text button only
@@ -187,8 +187,8 @@ class EditedReply : public Library, public ::testing::WithParamInterface<EditCas
 
 TEST_P(EditedReply, IsShownAndCopiedByItsButtonAfterARestartAndRestoringGivesTheBuiltinBytes)
 {
-    const EditCase &c = GetParam();
-    const ReplyEntry &builtin = entry_of(c.button);
+    const EditCase& c = GetParam();
+    const ReplyEntry& builtin = entry_of(c.button);
     const bool two_texts = builtin.action == TextAction::NoticeThenCopy;
     const std::string expected_copy = two_texts ? c.copied : c.text;
     start();
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, EditedReply,
                                                     "亲，痘痘长了多久啦？\n几天还是几个月？", ""},
                                            EditCase{"two_texts", control::按钮4,
                                                     "成分：天然植物\n放心使用", "天然植物"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Library, CancelledEditChangesNothing)
 {
@@ -249,7 +249,7 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     bool slimming_found = false;
     for (int row = 0; row < listed()->count(); ++row) {
         listed()->setCurrentRow(row);
-        const library::Reply &r = current_reply();
+        const library::Reply& r = current_reply();
         slimming_found |= to_desktop(r.title + r.text).find("减肥") != std::string::npos;
     }
     EXPECT_TRUE(slimming_found);
@@ -273,13 +273,13 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     process_events();
     EXPECT_EQ(listed()->item(0)->data(Qt::UserRole).toULongLong(), used.id);
 
-    library_window().findChild<QCheckBox *>()->setChecked(true);
+    library_window().findChild<QCheckBox*>()->setChecked(true);
     QTest::keyClick(search(), Qt::Key_Return);
     process_events();
     EXPECT_FALSE(library_window().isVisible());
     restart();
     open_library();
-    EXPECT_TRUE(library_window().findChild<QCheckBox *>()->isChecked());
+    EXPECT_TRUE(library_window().findChild<QCheckBox*>()->isChecked());
 }
 
 TEST_F(Library, RightClickOnTheSalesPageOpensIt)
@@ -323,7 +323,7 @@ TEST_F(Library, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
     const std::string pack = folder().path() + "/pack.ini";
     start();
     open_library();
-    library_window().set_file_chooser([&](QWidget *, bool saving) {
+    library_window().set_file_chooser([&](QWidget*, bool saving) {
         EXPECT_TRUE(saving);
         return QString::fromStdString(pack);
     });
@@ -335,7 +335,7 @@ TEST_F(Library, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
     answer_message_boxes(kAnswerYes);
     start();
     open_library();
-    library_window().set_file_chooser([&](QWidget *, bool saving) {
+    library_window().set_file_chooser([&](QWidget*, bool saving) {
         EXPECT_FALSE(saving);
         return QString::fromStdString(pack);
     });
@@ -356,8 +356,7 @@ TEST_F(Library, ImportingOverAnEditedReplyAsksFirst)
     answer_message_boxes(kAnswerYes);
     start();
     open_library();
-    library_window().set_file_chooser(
-        [&](QWidget *, bool) { return QString::fromStdString(pack); });
+    library_window().set_file_chooser([&](QWidget*, bool) { return QString::fromStdString(pack); });
     click_library_button(library::kImportButton);
     ASSERT_EQ(message_boxes().size(), 2U);
     EXPECT_EQ(message_boxes()[1].text, gbk("其中 1 条是你修改过的话术，也替换吗？"));
@@ -366,7 +365,7 @@ TEST_F(Library, ImportingOverAnEditedReplyAsksFirst)
 }
 
 struct BadPack {
-    const char *name;
+    const char* name;
     std::string bytes;
 };
 
@@ -384,8 +383,7 @@ TEST_P(DamagedPack, SaysWhyAndLeavesTheLibraryAsItWas)
     answer_message_boxes(kAnswerYes);
     start();
     open_library();
-    library_window().set_file_chooser(
-        [&](QWidget *, bool) { return QString::fromStdString(pack); });
+    library_window().set_file_chooser([&](QWidget*, bool) { return QString::fromStdString(pack); });
     click_library_button(library::kImportButton);
 
     ASSERT_EQ(message_boxes().size(), 1U);
@@ -400,6 +398,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadPack{"empty", ""},
                       BadPack{"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
                       BadPack{"junk_line", gbk("[售后]\r\n标题1=a\r\n这一行坏了\r\n内容1=b\r\n")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -106,7 +106,7 @@ Shown built_in(const ReplyEntry& entry)
     return {gbk(entry.text), gbk(entry.text)};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(LibraryFile, WithoutEditsEveryBuiltinTextIsTheButtonsByteForByte)
 {
@@ -140,7 +140,7 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
     struct Edit {
         std::string_view control;
         Text text;
-        Text copied;  // 按钮4 only
+        Text copied; // 按钮4 only
     };
     const std::vector<Edit> edits = {
         {control::按钮3你好, gbk("第一行\r\n\r\n第三行，空行之后\r\n"), {}},
@@ -168,9 +168,9 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
         SCOPED_TRACE(edit.control);
         EXPECT_TRUE(loaded.edited(*loaded.find_builtin(edit.control)));
         const Text copied = edit.copied.empty() ? edit.text : edit.copied;
-        EXPECT_EQ(pressed(folder.path(), edit.control),
-                  (Shown{fill_placeholders(edit.text, kValues),
-                         fill_placeholders(copied, kValues)}));
+        EXPECT_EQ(
+            pressed(folder.path(), edit.control),
+            (Shown{fill_placeholders(edit.text, kValues), fill_placeholders(copied, kValues)}));
     }
     EXPECT_FALSE(loaded.edited(*loaded.find_builtin(control::按钮3原因)));
 
@@ -203,11 +203,10 @@ TEST_F(LibraryFile, OwnGroupsRepliesHiddenBuiltinsAndUseAreReadBackAsSaved)
     library.mark_used(builtin(library, control::按钮27));
     library.mark_used(slim);
 
-    EXPECT_EQ(summary(library),
-              "[瘦身减肥产品话术] 按钮3导航(hidden) 我的减肥话术:坚持就有效果 "
-              "[祛痘产品话术] Thanks:谢谢！ "
-              "[售后] 快递:快递单号\r\n稍后发您 退款:已经退款{金额}元 "
-              "[Shipping Notes] 空的: [空分组]");
+    EXPECT_EQ(summary(library), "[瘦身减肥产品话术] 按钮3导航(hidden) 我的减肥话术:坚持就有效果 "
+                                "[祛痘产品话术] Thanks:谢谢！ "
+                                "[售后] 快递:快递单号\r\n稍后发您 退款:已经退款{金额}元 "
+                                "[Shipping Notes] 空的: [空分组]");
     EXPECT_EQ(library.place_of(thanks)->index, 11u) << "after the group's 11 built-ins";
 
     ReplyLibrary loaded = reloaded(library);

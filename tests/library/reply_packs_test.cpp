@@ -56,7 +56,7 @@ ReplyLibrary imported(const Text& pack)
     return library;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReplyPack, ExportedGroupsImportIntoAnEmptyLibraryAsTheyWere)
 {
@@ -89,10 +89,11 @@ TEST(ReplyPack, PlanTellsAdditionsReplacementsAndTheSellersEditsBeforeAnythingCh
 
     // Written by hand: blanks around the keys, a quoted value, a comment.
     const Text path = folder.write_file(
-        "pack.ini", gbk("; 朋友的话术包\r\n[祛痘产品话术]\r\n按钮9 = 包里的\r\n按钮10=包里的10\r\n"
-                        "按钮11=请问您的痘痘主要是哪个部位严重？比如额头、脸颊、下巴、鼻子\r\n"
-                        "[售后]\r\n标题1=退款\r\n内容1=已退款\r\n标题2=快递\r\n内容2='包里的快递'\r\n"
-                        "标题3=新的\r\n内容3=新\r\n[新分组]\r\n标题1=a\r\n内容1=b\r\n"));
+        "pack.ini",
+        gbk("; 朋友的话术包\r\n[祛痘产品话术]\r\n按钮9 = 包里的\r\n按钮10=包里的10\r\n"
+            "按钮11=请问您的痘痘主要是哪个部位严重？比如额头、脸颊、下巴、鼻子\r\n"
+            "[售后]\r\n标题1=退款\r\n内容1=已退款\r\n标题2=快递\r\n内容2='包里的快递'\r\n"
+            "标题3=新的\r\n内容3=新\r\n[新分组]\r\n标题1=a\r\n内容1=b\r\n"));
     const PackReading reading = read_pack(path);
     ASSERT_EQ(reading.problem, PackProblem::None);
     const ImportPlan plan = plan_import(library, reading.contents);
@@ -130,7 +131,7 @@ namespace {
 
 struct BadPack {
     std::string name;
-    std::function<std::string(const TempDir&)> make;  // gives the pack's path
+    std::function<std::string(const TempDir&)> make; // gives the pack's path
     PackProblem problem;
     std::size_t line = 0;
 };
@@ -160,7 +161,7 @@ std::vector<BadPack> bad_packs()
         {"huge_100_mb",
          [header](const TempDir& dir) {
              const std::string path = dir.write_file("pack.ini", header);
-             EXPECT_EQ(truncate(path.c_str(), off_t{100} << 20), 0);  // sparse
+             EXPECT_EQ(truncate(path.c_str(), off_t{100} << 20), 0); // sparse
              return path;
          },
          PackProblem::TooLarge},
@@ -186,7 +187,7 @@ std::vector<BadPack> bad_packs()
 
 class UnreadablePack : public ::testing::TestWithParam<BadPack> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(UnreadablePack, ImportsNothingAndSaysWhy)
 {

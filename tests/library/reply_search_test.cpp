@@ -51,7 +51,7 @@ protected:
     ReplyId plan = 0, refund = 0, vad = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Search, FindsByTitleTextAnyLatinCaseAndPinyinInitials)
 {
@@ -65,21 +65,21 @@ TEST_F(Search, FindsByTitleTextAnyLatinCaseAndPinyinInitials)
         {"减肥", "5减肥|减肥方案"},
         {"jf", "5减肥|减肥方案"},
         {"JF", "5减肥|减肥方案"},
-        {"jffa", "减肥方案"},      // initials of the title
-        {"xydzy", "减肥方案"},     // ... and of the text, punctuation skipped
+        {"jffa", "减肥方案"},  // initials of the title
+        {"xydzy", "减肥方案"}, // ... and of the text, punctuation skipped
         {"yjtk", "退款"},
         {"vad", "VAD 价格"},
         {"ＶＡＤ", "VAD 价格"},
-        {"vadqd", "VAD 价格"},     // Latin letters and initials in one run
+        {"vadqd", "VAD 价格"}, // Latin letters and initials in one run
         {"abc", "全角"},
-        {"zc", "长城"},            // the reading ICU gives, 长 as zhang
-        {"298 VAD", "VAD 价格"},   // every word must be found
+        {"zc", "长城"},          // the reading ICU gives, 长 as zhang
+        {"298 VAD", "VAD 价格"}, // every word must be found
         {"元", "退款|VAD 价格"},
         {"{金额}", "退款"},
         {"298 退款", ""},
         {"xyz", ""},
-        {"如果决心", ""},          // only in a hidden built-in
-        {"jfyj", ""},              // not across title and text
+        {"如果决心", ""}, // only in a hidden built-in
+        {"jfyj", ""},     // not across title and text
     };
     for (const Case& c : cases)
         EXPECT_EQ(found(c.query), c.titles) << "query \"" << c.query << "\"";

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 const HandlerRegistry& registry()
 {
     static const HandlerRegistry instance = [] {
@@ -56,16 +55,32 @@ std::vector<std::string> calls_on(const RecordingHost& host, std::string_view co
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- registry
 
 TEST(LinkHandlers, EveryLinkControlIsRegisteredAndNoPlainHyperlink)
 {
-    ControlName controls[] = {control::按钮31生成收款地址, control::标签4, control::按钮31, control::按钮3, control::按钮19, control::按钮20,
-                              control::按钮21, control::按钮1, control::按钮1生成短网址, control::百度搜索同行, control::按钮5, control::按钮6,
-                              control::按钮35, control::按钮32, control::超级链接框15, control::按钮7, control::按钮22, control::按钮30,
-                              control::按钮34, control::按钮37};
+    ControlName controls[] = {control::按钮31生成收款地址,
+                              control::标签4,
+                              control::按钮31,
+                              control::按钮3,
+                              control::按钮19,
+                              control::按钮20,
+                              control::按钮21,
+                              control::按钮1,
+                              control::按钮1生成短网址,
+                              control::百度搜索同行,
+                              control::按钮5,
+                              control::按钮6,
+                              control::按钮35,
+                              control::按钮32,
+                              control::超级链接框15,
+                              control::按钮7,
+                              control::按钮22,
+                              control::按钮30,
+                              control::按钮34,
+                              control::按钮37};
     for (ControlName name : controls)
         EXPECT_NE(registry().find(name), nullptr) << name;
     EXPECT_EQ(registry().size(), std::size(controls));
@@ -126,7 +141,8 @@ std::vector<PaymentCase> payment_cases()
 {
     return {
         {"all empty", "", "", "", kPaymentPrefix + "&payAmount=&title="},
-        {"ascii", "a@b.cn", "1.50", "abc", kPaymentPrefix + "a@b.cn&payAmount=1.50&title=%61%62%63"},
+        {"ascii", "a@b.cn", "1.50", "abc",
+         kPaymentPrefix + "a@b.cn&payAmount=1.50&title=%61%62%63"},
         {"blanks kept", " a b ", " 1 ", " ", kPaymentPrefix + " a b &payAmount= 1 &title=%20"},
         {"gbk note", "x", "2", gbk("说明"), kPaymentPrefix + "x&payAmount=2&title=%CB%B5%C3%F7"},
         {"ampersand and percent in note", "x", "2", "a&b%c",
@@ -322,7 +338,7 @@ TEST(QrCode, ShowsTheCodeOfTheTypedTextInPlaceOfTheBoxAtOnce)
         {"line break", "x\r\ny"},
         {"chinese", gbk("说明 付款100元")},
         {"longest latin that fits", Text(2953, 'x')},
-        {"longest chinese that fits", repeated("码", 984)},  // 2,952 bytes of UTF-8
+        {"longest chinese that fits", repeated("码", 984)}, // 2,952 bytes of UTF-8
     };
     for (const QrCase& c : cases) {
         RecordingHost host;
@@ -378,8 +394,10 @@ TEST(QrCode, ATextTooLongForACodeGetsANoticeAndLeavesTheViewerAlone)
             EXPECT_TRUE(host.control(control::编辑框0).visible);
             EXPECT_EQ(host.control(control::编辑框0).content, gbk(notice_utf8));
             EXPECT_EQ(host.control(control::超文本浏览框1).visible, earlier_code);
-            EXPECT_EQ(host.control(control::超文本浏览框1).viewer_qr_text, earlier_code ? "earlier" : "");
-            EXPECT_EQ(calls_on(host, control::超文本浏览框1), std::vector<std::string>{"qr 超文本浏览框1"});
+            EXPECT_EQ(host.control(control::超文本浏览框1).viewer_qr_text,
+                      earlier_code ? "earlier" : "");
+            EXPECT_EQ(calls_on(host, control::超文本浏览框1),
+                      std::vector<std::string>{"qr 超文本浏览框1"});
             EXPECT_EQ(host.clipboard, "kept");
             EXPECT_EQ(host.control(control::编辑框1).content, text);
         }
@@ -388,12 +406,12 @@ TEST(QrCode, ATextTooLongForACodeGetsANoticeAndLeavesTheViewerAlone)
 
 TEST(ShortAddressNotice, ShowsTheNoticeAndCopiesThePageOnly)
 {
-    const Text notice = gbk(
-        "亲，二维码生成地址已经，复制到您的剪贴板？打开浏览器粘贴\r\n\r\nhttp://dwz.cn\r\n\r\n"
-        "亲，很抱歉，这个版本我们把生成二维码工具删除了。");
+    const Text notice =
+        gbk("亲，二维码生成地址已经，复制到您的剪贴板？打开浏览器粘贴\r\n\r\nhttp://dwz.cn\r\n\r\n"
+            "亲，很抱歉，这个版本我们把生成二维码工具删除了。");
     RecordingHost host;
     host.control(control::编辑框1).content = "x";
-    press(host, control::按钮1);  // the viewer is shown and the box hidden
+    press(host, control::按钮1); // the viewer is shown and the box hidden
     for (int i = 0; i < 2; ++i) {
         host.calls.clear();
         press(host, control::按钮1生成短网址);
@@ -411,10 +429,10 @@ TEST(ShortAddressNotice, ShowsTheNoticeAndCopiesThePageOnly)
 
 struct FixedCase {
     ControlName control;
-    std::string opened;      // address given to the browser, if any
-    std::string navigated;   // address loaded into the viewer, if any
-    std::string shown_utf8;  // text shown in 编辑框0, if any
-    std::string copied;      // clipboard afterwards, GBK ("kept" when untouched)
+    std::string opened;     // address given to the browser, if any
+    std::string navigated;  // address loaded into the viewer, if any
+    std::string shown_utf8; // text shown in 编辑框0, if any
+    std::string copied;     // clipboard afterwards, GBK ("kept" when untouched)
 };
 
 std::vector<FixedCase> fixed_cases()
@@ -462,7 +480,8 @@ TEST(FixedLinks, EachControlDoesItsOneThing)
         EXPECT_EQ(host.opened, c.opened.empty() ? std::vector<Text>{} : std::vector<Text>{c.opened})
             << c.control;
         EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, c.navigated) << c.control;
-        EXPECT_EQ(host.control(control::编辑框0).content, c.shown_utf8.empty() ? "box" : gbk(c.shown_utf8))
+        EXPECT_EQ(host.control(control::编辑框0).content,
+                  c.shown_utf8.empty() ? "box" : gbk(c.shown_utf8))
             << c.control;
         EXPECT_EQ(host.clipboard, c.copied) << c.control;
         // Nothing shows or hides the viewer, and the box is only ever made visible.
@@ -470,7 +489,8 @@ TEST(FixedLinks, EachControlDoesItsOneThing)
         EXPECT_TRUE(host.control(control::编辑框0).visible) << c.control;
         EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "hide 编辑框0"), 0);
         // The inputs of the other tools are neither read nor written.
-        for (ControlName other : {control::编辑框1, control::链接, control::优惠代码, control::邮箱, control::金额, control::说明})
+        for (ControlName other : {control::编辑框1, control::链接, control::优惠代码, control::邮箱,
+                                  control::金额, control::说明})
             EXPECT_TRUE(calls_on(host, other).empty()) << c.control << " touched " << other;
     }
 }
@@ -481,7 +501,8 @@ TEST(FixedLinks, GroupPagesReplaceTheQrImageInTheVisibleViewer)
     host.control(control::编辑框1).content = "x";
     press(host, control::按钮1);
     press(host, control::按钮22);
-    EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, s(maker::kIntermediateGroupInvite));
+    EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address,
+              s(maker::kIntermediateGroupInvite));
     EXPECT_TRUE(host.control(control::超文本浏览框1).viewer_qr_text.empty());
     EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
     EXPECT_FALSE(host.control(control::编辑框0).visible);
@@ -523,8 +544,7 @@ TEST(Hyperlinks, ElevenDistinctWebAddressesAndAnEmptyOne)
 
 TEST(LinkTexts, EveryTextIsExactGbkWithCrLfOnly)
 {
-    std::vector<links::Pieces> texts = {links::ShortAddressNotice,
-                                        {links::PaymentCopiedCaption}};
+    std::vector<links::Pieces> texts = {links::ShortAddressNotice, {links::PaymentCopiedCaption}};
     for (const links::FixedLink& link : links::fixed_links())
         texts.push_back(link.target);
     for (const links::Pieces& pieces : texts) {

@@ -35,9 +35,8 @@ const std::string kPaymentPrefix = "https://shenghuo.alipay.com/send/payment/fil
 std::string decode_qr_png(const QByteArray& png)
 {
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"),
-               {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"),
-                QStringLiteral("-")});
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
+                                           QStringLiteral("-Sbinary"), QStringLiteral("-")});
     zbar.write(png);
     zbar.closeWriteChannel();
     zbar.waitForFinished(10000);
@@ -75,7 +74,7 @@ void when_modal_opens(const std::function<void(QWidget*)>& action)
     timer->start();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Links, SavedPaymentFieldsComeBackAfterRestart)
 {
@@ -129,8 +128,8 @@ TEST_F(Links, APromotionCodeNeverRunsAsACommand)
     const std::string first = "/tmp/pwned-" + tag;
     const std::string second = "/tmp/pwned2-" + tag;
     const std::string third = "/tmp/pwned3-" + tag;
-    const std::string code = "a;touch " + first + ";$(touch " + second + ") 'q\" `touch " +
-                             third + "` | & -x";
+    const std::string code =
+        "a;touch " + first + ";$(touch " + second + ") 'q\" `touch " + third + "` | & -x";
     start();
     set_content(control::优惠代码, code);
     click(control::按钮19);
@@ -171,7 +170,11 @@ TEST_F(Links, QrCodeIsCrispWholePixelsPerModule)
     start();
     set_content(control::编辑框1, "http://");
     click(control::按钮1);
-    const QImage shown = window().viewer(control::超文本浏览框1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window()
+                             .viewer(control::超文本浏览框1)
+                             ->grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     // Only black and white: no smoothing anywhere.
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
@@ -236,13 +239,13 @@ TEST_F(Links, TheShownCodeIsSavedAsAPngFileWhereTheUserSays)
     QrCodeView* code = window().viewer(control::超文本浏览框1)->code_view();
     ASSERT_NE(code, nullptr);
 
-    const std::string path = folder().file("收款码");  // the dialog adds ".png"
+    const std::string path = folder().file("收款码"); // the dialog adds ".png"
     when_modal_opens([&path](QWidget* up) {
         auto* dialog = qobject_cast<QFileDialog*>(up);
         if (!dialog)
             return;
         dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+        static_cast<QDialog*>(dialog)->accept(); // as its Save button does
     });
     code->save_image_as();
     QFile saved(QString::fromStdString(path + ".png"));
@@ -250,7 +253,8 @@ TEST_F(Links, TheShownCodeIsSavedAsAPngFileWhereTheUserSays)
     EXPECT_EQ(decode_qr_png(saved.readAll()), to_desktop(kTypedText));
 
     // A place that cannot be written: nothing is written, and no crash.
-    EXPECT_FALSE(save_png(code->image(), QString::fromStdString(folder().file("no-such-folder/x.png"))));
+    EXPECT_FALSE(
+        save_png(code->image(), QString::fromStdString(folder().file("no-such-folder/x.png"))));
     EXPECT_FALSE(std::filesystem::exists(folder().file("no-such-folder")));
 }
 

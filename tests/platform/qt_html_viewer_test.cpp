@@ -25,7 +25,7 @@ namespace {
 
 using Viewers = AppFixture;
 
-std::string read_whole(const std::string &path)
+std::string read_whole(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -33,7 +33,7 @@ std::string read_whole(const std::string &path)
     return bytes.str();
 }
 
-bool maps_hold(const std::string &maps, std::string_view library)
+bool maps_hold(const std::string& maps, std::string_view library)
 {
     return maps.find(library) != std::string::npos;
 }
@@ -50,8 +50,8 @@ public:
         std::filesystem::rename(file_, away_);
     }
     ~ModuleMovedAway() { std::filesystem::rename(away_, file_); }
-    ModuleMovedAway(const ModuleMovedAway &) = delete;
-    ModuleMovedAway &operator=(const ModuleMovedAway &) = delete;
+    ModuleMovedAway(const ModuleMovedAway&) = delete;
+    ModuleMovedAway& operator=(const ModuleMovedAway&) = delete;
 
 private:
     std::string file_;
@@ -59,7 +59,7 @@ private:
 };
 
 // Waits until the page shows its own background colour.
-bool wait_for_page_colour(QWidget *page, QRgb colour)
+bool wait_for_page_colour(QWidget* page, QRgb colour)
 {
     QElapsedTimer timer;
     timer.start();
@@ -111,8 +111,8 @@ TEST(ShippedProgramStart, LoadsNeitherTheWebEngineNorOpenGl)
 TEST_F(Viewers, NoWebViewUntilTheNewsTabIsOpenedThenItsPageLoadsAtOnce)
 {
     start();
-    HtmlViewer *news = window().viewer(control::超文本浏览框2);
-    HtmlViewer *side = window().viewer(control::超文本浏览框1);
+    HtmlViewer* news = window().viewer(control::超文本浏览框2);
+    HtmlViewer* side = window().viewer(control::超文本浏览框1);
     ASSERT_NE(news, nullptr);
     ASSERT_NE(side, nullptr);
     process_events(300);
@@ -139,7 +139,7 @@ TEST_F(Viewers, NoWebViewUntilTheNewsTabIsOpenedThenItsPageLoadsAtOnce)
 TEST_F(Viewers, AGroupButtonLoadsTheHiddenViewer)
 {
     start();
-    HtmlViewer *side = window().viewer(control::超文本浏览框1);
+    HtmlViewer* side = window().viewer(control::超文本浏览框1);
     click(control::按钮35);
     ASSERT_NE(side->page_view(), nullptr);
     EXPECT_EQ(side->requested_address(), QUrl(QString::fromUtf8(maker::kJuniorGroupInvite.data(),
@@ -172,11 +172,11 @@ TEST_F(Viewers, WithoutTheModuleTheViewersStayEmptyAndEverythingElseWorks)
 TEST_F(Viewers, OnlyWebLinksReachTheDesktopFromAPage)
 {
     // Each link is a 40-pixel band, one under the other, on a green page.
-    const char *const links[] = {"mailto:seller@mail.example", "smb://server.example/share",
+    const char* const links[] = {"mailto:seller@mail.example", "smb://server.example/share",
                                  "file:///etc/passwd", "toolbox-custom:run",
                                  "ftp://files.example/x"};
     std::string page = "<html><body style=\"margin:0;background:#00ff00\">";
-    for (const char *link : links)
+    for (const char* link : links)
         page += std::string("<a href=\"") + link + "\" style=\"display:block;height:40px\">x</a>";
     // Links that ask for a window of their own: the web one goes to the desktop.
     page += "<a href=\"mailto:blank@mail.example\" target=\"_blank\" "
@@ -189,11 +189,11 @@ TEST_F(Viewers, OnlyWebLinksReachTheDesktopFromAPage)
     host().set_viewer_address(control::超文本浏览框1, server.url("/links"));
     host().set_visible(control::超文本浏览框1, true);
     host().set_visible(control::编辑框0, false);
-    QWidget *view = window().viewer(control::超文本浏览框1)->page_view();
+    QWidget* view = window().viewer(control::超文本浏览框1)->page_view();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(wait_for_page_colour(view, qRgb(0, 255, 0)));
 
-    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
     const int bands = static_cast<int>(std::size(links)) + 2;
     for (int i = 0; i < bands; ++i) {
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 40 * i + 20));

@@ -51,7 +51,7 @@ QString shown_in_box(AppFixture& app)
     return box ? box->toPlainText() : QString();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Replies, EveryButtonShowsItsTextAndPutsWhatItsActionSaysOnTheXClipboard)
 {

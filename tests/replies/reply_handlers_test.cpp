@@ -16,7 +16,6 @@
 
 namespace {
 
-
 struct Button {
     std::string set;
     std::size_t index;
@@ -61,7 +60,7 @@ Text what_the_clipboard_gets(const ReplyEntry& e)
     return e.action == TextAction::NoticeThenCopy ? gbk(e.copied) : gbk(e.text);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReplySets, HoldThirtyThreeDistinctButtonsAllRegistered)
 {
@@ -130,7 +129,8 @@ TEST_P(EveryReplyButton, ShowsItsTextInFrontAndCopiesAsItsActionSays)
     EXPECT_EQ(host.control(control::超文本浏览框1).viewer_address, "http://qr.example/x.png");
     for (const std::string& call : host.calls) {
         EXPECT_EQ(call.find(control::超文本浏览框1), std::string::npos) << call;
-        EXPECT_TRUE(call.find(control::编辑框0) != std::string::npos || call == "set_clipboard_text")
+        EXPECT_TRUE(call.find(control::编辑框0) != std::string::npos ||
+                    call == "set_clipboard_text")
             << call;
     }
     EXPECT_TRUE(host.opened.empty());
@@ -189,7 +189,8 @@ TEST(ReplyTexts, KeepTheirBlanksBreaksAndDoubledStops)
     const Text push = gbk(entry_for(control::按钮2).text);
     EXPECT_EQ(push.substr(push.size() - 4), gbk("。。"));
     // The blanks between phone, name and address in the order reply.
-    EXPECT_NE(gbk(entry_for(control::按钮3购买).text).find(gbk("电话 姓名 和地址 发给我")), Text::npos);
+    EXPECT_NE(gbk(entry_for(control::按钮3购买).text).find(gbk("电话 姓名 和地址 发给我")),
+              Text::npos);
 }
 
 TEST(ReplyTexts, TheIngredientAnswerIsTheLastLineOfItsAdvice)
@@ -199,7 +200,7 @@ TEST(ReplyTexts, TheIngredientAnswerIsTheLastLineOfItsAdvice)
     const Text answer = gbk(e.copied);
     ASSERT_LT(answer.size(), advice.size());
     EXPECT_EQ(advice.substr(advice.rfind("\r\n") + 2), answer);
-    EXPECT_EQ(std::count(advice.begin(), advice.end(), '\n'), 2);  // three lines
+    EXPECT_EQ(std::count(advice.begin(), advice.end(), '\n'), 2); // three lines
 }
 
 TEST(ReplyTexts, TheFlowGuidesOfTheSetsDiffer)
@@ -222,7 +223,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ShowReply, CopiesWhatTheBoxHoldsAfterTheWriteInThatOrder)
 {
@@ -284,7 +285,8 @@ TEST(ReplyButtons, TwoPressesInARowLeaveOnlyTheSecond)
         press(host, first);
         press(host, second);
         const ReplyEntry& e = entry_for(second);
-        EXPECT_EQ(host.control(control::编辑框0).content, gbk(e.text)) << first << " then " << second;
+        EXPECT_EQ(host.control(control::编辑框0).content, gbk(e.text))
+            << first << " then " << second;
         // A notice second leaves the first one's copy, as nothing replaces it.
         EXPECT_EQ(host.clipboard, e.action == TextAction::Notice
                                       ? what_the_clipboard_gets(entry_for(first))

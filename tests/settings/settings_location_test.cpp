@@ -67,7 +67,7 @@ protected:
     OfflineHost host;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SettingsPlace, AWritableProgramFolderKeepsTheFileBesideTheProgram)
 {
@@ -114,7 +114,8 @@ TEST_F(SettingsPlace, ASeedBesideAReadOnlyProgramIsCopiedOnceAndNeverWritten)
 
     host.control(control::优惠代码).content = "mine";
     OnWindowDestroying(host);
-    EXPECT_EQ(read_file(user_file()), gbk("; site default\r\n[配置]\r\n优惠代码=mine\r\n金额=8\r\n"));
+    EXPECT_EQ(read_file(user_file()),
+              gbk("; site default\r\n[配置]\r\n优惠代码=mine\r\n金额=8\r\n"));
     EXPECT_EQ(program.read_file("配置.ini"), seed) << "the seed stays as it was";
 
     // A changed seed does not reach a user who already has a file.
@@ -173,7 +174,7 @@ TEST_F(SettingsPlace, WithoutHomeTheAccountsHomeFolderIsUsed)
 // The home folder cannot be written, with or without an earlier settings file.
 struct ReadOnlyHomeCase {
     const char* name;
-    std::string old_file;  // "" for none
+    std::string old_file; // "" for none
 };
 
 TEST_F(SettingsPlace, ASaveThatCannotBeWrittenIsToldOnceAndKeepsTheOldFile)
@@ -225,8 +226,8 @@ TEST_F(SettingsPlace, AReadOnlyFileBesideAWritableProgramIsToldToo)
 
     EXPECT_FALSE(save_settings(host, SettingGroup::Payment));
     ASSERT_EQ(host.message_boxes.size(), 1u);
-    EXPECT_EQ(host.message_boxes[0].text,
-              gbk("无法写入配置文件：\r\n" + program.file("配置.ini") + "\r\n刚才的设置没有保存。"));
+    EXPECT_EQ(host.message_boxes[0].text, gbk("无法写入配置文件：\r\n" + program.file("配置.ini") +
+                                              "\r\n刚才的设置没有保存。"));
     EXPECT_EQ(program.read_file("配置.ini"), old);
     EXPECT_FALSE(exists(home.path() + "/.config"));
 }

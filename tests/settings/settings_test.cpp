@@ -22,7 +22,7 @@ protected:
     OfflineHost host;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Settings, PathIsTheProgramFolderAndTheFileName)
 {
@@ -39,10 +39,12 @@ TEST_F(Settings, CreationFillsEveryBoxFromItsKeyAndEmptiesTheMissingOnes)
     OnWindowCreated(host, std::nullopt);
 
     const std::map<std::string_view, Text> expected{
-        {control::优惠代码, "abc"},        {control::邮箱, ""},          {control::金额, "1.50"},
-        {control::说明, ""},               {control::老数据1, ""},       {control::老数据2, gbk("旧")},
-        {control::老数据3, ""},            {control::新数据1, ""},       {control::新数据2, ""},
-        {control::新数据3, gbk("新的  说明")}, {control::我的版权, gbk("脚注")},
+        {control::优惠代码, "abc"},       {control::邮箱, ""},
+        {control::金额, "1.50"},          {control::说明, ""},
+        {control::老数据1, ""},           {control::老数据2, gbk("旧")},
+        {control::老数据3, ""},           {control::新数据1, ""},
+        {control::新数据2, ""},           {control::新数据3, gbk("新的  说明")},
+        {control::我的版权, gbk("脚注")},
     };
     for (const auto& [box, value] : expected)
         EXPECT_EQ(host.control(box).content, value) << box;
@@ -78,12 +80,8 @@ TEST_F(Settings, SavedGroupsAreWrittenInTheirOrderIntoTheirSections)
 TEST_F(Settings, AFooterWithLineBreaksComesBackWholeAndLeavesTheOtherKeysAlone)
 {
     const std::vector<Text> footers{
-        gbk("第一行\r\n第二行\r\n"),
-        gbk("\r\n以换行开头"),
-        "back\\slash\r\nand \\r written out",
-        "\\=looks like the mark",
-        gbk("末尾有空格 \r\n "),
-        gbk("单行的脚注"),
+        gbk("第一行\r\n第二行\r\n"), gbk("\r\n以换行开头"),   "back\\slash\r\nand \\r written out",
+        "\\=looks like the mark",    gbk("末尾有空格 \r\n "), gbk("单行的脚注"),
     };
     for (const Text& footer : footers) {
         SCOPED_TRACE(footer);

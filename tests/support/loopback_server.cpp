@@ -35,7 +35,7 @@ int listening_socket(int* port)
     return fd;
 }
 
-}  // namespace
+} // namespace
 
 LoopbackReply LoopbackReply::ok(std::string body)
 {
@@ -121,7 +121,7 @@ int LoopbackServer::unused_port()
 {
     int port = 0;
     const int fd = listening_socket(&port);
-    close(fd);  // nothing listens there any more
+    close(fd); // nothing listens there any more
     return port;
 }
 
@@ -240,7 +240,8 @@ void LoopbackServer::serve(int connection)
 
     if (reply.head_byte_delay_ms > 0) {
         for (char c : head)
-            if (!send_all(connection, std::string_view(&c, 1)) || !pause_ms(reply.head_byte_delay_ms))
+            if (!send_all(connection, std::string_view(&c, 1)) ||
+                !pause_ms(reply.head_byte_delay_ms))
                 return;
     } else if (!send_all(connection, head)) {
         return;

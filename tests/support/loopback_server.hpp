@@ -14,12 +14,12 @@
 struct LoopbackReply {
     int status = 200;
     std::string reason = "OK";
-    std::vector<std::string> headers;  // "Name: value", sent as they are
+    std::vector<std::string> headers; // "Name: value", sent as they are
     std::string body;
-    bool content_length = true;  // add a Content-Length header for the whole body
+    bool content_length = true; // add a Content-Length header for the whole body
 
     // Misbehaviour.
-    std::size_t close_after = std::string::npos;  // drop the connection after this many body bytes
+    std::size_t close_after = std::string::npos; // drop the connection after this many body bytes
     bool never_answer = false;  // read the request, then send nothing until the client gives up
     int head_byte_delay_ms = 0; // send status line and headers one byte at a time, pausing between
     bool endless = false;       // after the head, send body bytes until the client goes
@@ -64,7 +64,7 @@ private:
     enum class Received { Data, Closed, Stopped };
     Received receive(int connection, std::string& into) const;
     bool send_all(int connection, std::string_view data) const;
-    bool pause_ms(int ms) const;  // false when stopped meanwhile
+    bool pause_ms(int ms) const; // false when stopped meanwhile
 
     int listener_ = -1;
     int stop_read_ = -1;

@@ -65,7 +65,7 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments)
 {
@@ -123,7 +123,7 @@ std::string shown_button_text(const QAbstractButton* button)
     return text.toStdString();
 }
 
-}  // namespace
+} // namespace
 
 Program::PageFetch release_page_fetch(const std::optional<std::string>& address)
 {
@@ -139,8 +139,11 @@ AppFixture::AppFixture() : answer_(kAnswerNo)
     const std::string log = tools_.file("opened.log");
     const std::string calls = tools_.file("calls.log");
     tools_.write_file("xdg-open", "#!/bin/sh\n"
-                                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n"
-                                  "printf '%s\\n' \"$#\" >> '" + calls + "'\n");
+                                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                                      log +
+                                      "'; done\n"
+                                      "printf '%s\\n' \"$#\" >> '" +
+                                      calls + "'\n");
     QFile::setPermissions(QString::fromStdString(tools_.file("xdg-open")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const char* path = std::getenv("PATH");
@@ -237,8 +240,7 @@ void AppFixture::start()
             return std::make_unique<TestHost>(window, directory);
         },
         [fetch = release_page_fetch(release_redirect_),
-         gate = release_gate_open_](
-            const Text& address) {
+         gate = release_gate_open_](const Text& address) {
             if (gate.valid())
                 gate.wait();
             return fetch(address);
@@ -372,9 +374,11 @@ std::string AppFixture::desktop_form(const Text& text)
 std::string AppFixture::read_x_clipboard(std::string_view target)
 {
     QProcess xclip;
-    QStringList arguments{QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")};
+    QStringList arguments{QStringLiteral("-o"), QStringLiteral("-selection"),
+                          QStringLiteral("clipboard")};
     if (!target.empty())
-        arguments << QStringLiteral("-t") << QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
+        arguments << QStringLiteral("-t")
+                  << QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
     if (!run_while_serving(xclip, QStringLiteral("xclip"), arguments))
         return {};
     return xclip.readAllStandardOutput().toStdString();

@@ -40,12 +40,12 @@ bool run_while_serving(QProcess& process, const QString& program, const QStringL
 Program::PageFetch release_page_fetch(const std::optional<std::string>& address);
 
 struct SeenMessageBox {
-    Text text;     // GBK, CR LF
+    Text text; // GBK, CR LF
     Text caption;
-    std::vector<std::string> buttons;  // as shown, without their access keys (UTF-8)
-    bool plain_text = false;      // shown as plain text: no markup, link or picture
-    bool on_screen = false;       // the whole box, its buttons included, lies on the screen
-    bool window_visible = false;  // the main window was on screen when the box came
+    std::vector<std::string> buttons; // as shown, without their access keys (UTF-8)
+    bool plain_text = false;          // shown as plain text: no markup, link or picture
+    bool on_screen = false;           // the whole box, its buttons included, lies on the screen
+    bool window_visible = false;      // the main window was on screen when the box came
 };
 
 class AppFixture : public ::testing::Test {
@@ -142,7 +142,7 @@ private:
     void answer_pending_box();
 
     TempDir folder_;
-    TempDir tools_;  // the stand-in open command and its logs
+    TempDir tools_; // the stand-in open command and its logs
     std::string saved_path_;
     std::optional<std::string> release_redirect_;
     std::optional<std::promise<void>> release_gate_;

@@ -38,7 +38,7 @@ void RecordingHost::set_viewer_address(ControlName viewer, const Text& address)
 {
     calls.push_back("navigate " + std::string(viewer));
     control(viewer).viewer_address = address;
-    control(viewer).viewer_qr_text.clear();  // the page takes the code's place
+    control(viewer).viewer_qr_text.clear(); // the page takes the code's place
 }
 
 bool RecordingHost::show_qr_code(ControlName viewer, const Text& text)

@@ -23,25 +23,27 @@ struct MessageBoxCall {
 
 class RecordingHost : public HostServices {
 public:
-    explicit RecordingHost(Text program_directory = {}) : directory_(std::move(program_directory)) {}
+    explicit RecordingHost(Text program_directory = {}) : directory_(std::move(program_directory))
+    {
+    }
 
     struct Control {
         Text content;
         bool visible = true;
         Text viewer_address;
-        Text viewer_qr_text;  // the text whose QR code the viewer shows
+        Text viewer_qr_text; // the text whose QR code the viewer shows
     };
     // Controls of the window spring into being when first touched, visible,
     // empty; a name the window does not have throws std::invalid_argument.
     std::map<std::string, Control, std::less<>> controls;
     Text clipboard;
-    bool clipboard_available = true;  // false: set/get behave as if another program holds it
+    bool clipboard_available = true; // false: set/get behave as if another program holds it
     int clipboard_writes = 0;
-    std::vector<Text> opened;          // open_url, in order
+    std::vector<Text> opened; // open_url, in order
     std::vector<MessageBoxCall> message_boxes;
     int message_box_answer = kAnswerNo;
     std::vector<int> sleeps;
-    std::vector<std::string> calls;    // every platform call by name, in order
+    std::vector<std::string> calls; // every platform call by name, in order
 
     Text get_content(ControlName control) override;
     void set_content(ControlName control, const Text& text) override;

@@ -25,7 +25,7 @@ const char* kind_name(window::Kind kind)
     return "?";
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {

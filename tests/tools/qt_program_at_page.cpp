@@ -27,9 +27,9 @@
 
 namespace {
 
-void answer_box(Program &program, QMessageBox::StandardButton answer)
+void answer_box(Program& program, QMessageBox::StandardButton answer)
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
     std::printf("box %s\nwindow %s\n", box->text().toUtf8().constData(),
@@ -40,7 +40,7 @@ void answer_box(Program &program, QMessageBox::StandardButton answer)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc < 5)
         return 2;
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     prepare_application();
     int qt_argc = 1;
     QApplication application(qt_argc, argv);
-    Program program(argv[1], {}, [release_page](const Text &) {
+    Program program(argv[1], {}, [release_page](const Text&) {
         std::string line;
         std::getline(std::cin, line);
         Bytes body = http_get(release_page);

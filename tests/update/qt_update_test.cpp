@@ -26,11 +26,11 @@
 namespace {
 
 // Settings as a user left them: every key, the footer with line breaks.
-const std::string kSettings = gbk(
-    "[配置]\r\n优惠代码=AB12\r\n邮箱=me@shop.cn\r\n金额=9.90\r\n说明=QQ:1 说明\r\n"
-    "[日志助手配置]\r\n老数据1=减肥贴\r\n老数据2=weixin\r\n老数据3=QQ\r\n"
-    "新数据1=瘦身贴\r\n新数据2=微信\r\n新数据3=扣扣\r\n"
-    "日志版权信息=\\=——小美\\r\\n微信: xm\r\n");
+const std::string kSettings =
+    gbk("[配置]\r\n优惠代码=AB12\r\n邮箱=me@shop.cn\r\n金额=9.90\r\n说明=QQ:1 说明\r\n"
+        "[日志助手配置]\r\n老数据1=减肥贴\r\n老数据2=weixin\r\n老数据3=QQ\r\n"
+        "新数据1=瘦身贴\r\n新数据2=微信\r\n新数据3=扣扣\r\n"
+        "日志版权信息=\\=——小美\\r\\n微信: xm\r\n");
 
 std::string release_page(const std::string& version)
 {
@@ -89,7 +89,8 @@ TEST_P(UpdateAccepted, YesOpensTheReleasePageAndEndsBeforeTheWindowShows)
 
 INSTANTIATE_TEST_SUITE_P(Update, UpdateAccepted, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "WithSettingsFile" : "WithoutSettingsFile");
+                             return std::string(info.param ? "WithSettingsFile"
+                                                           : "WithoutSettingsFile");
                          });
 
 TEST_F(UpdateAtStart, NoLetsTheWindowComeUpWithTheSavedSettings)
@@ -257,7 +258,8 @@ TEST_F(UpdateAtStart, AnswerAfterTheWindowClosedShowsNoBox)
 // that fits on the screen; so does any text the box is given.
 TEST_F(UpdateAtStart, OfferShowsMarkupLiterallyInABoxOnTheScreen)
 {
-    const std::string picture = "<img src=\"file:///usr/share/pixmaps/debian-logo.png\" width=\"30000\" height=\"30000\">";
+    const std::string picture =
+        "<img src=\"file:///usr/share/pixmaps/debian-logo.png\" width=\"30000\" height=\"30000\">";
     const std::string link = "<a href=\"file:///etc/passwd\">2.0</a>";
     const std::string titles[] = {link, picture, std::string(5000, '9')};
     for (const std::string& title : titles) {
@@ -273,8 +275,10 @@ TEST_F(UpdateAtStart, OfferShowsMarkupLiterallyInABoxOnTheScreen)
     host().message_box(gbk(picture + link), kButtonsYesNo, gbk("程序已更新"));
 
     ASSERT_EQ(message_boxes().size(), 4u);
-    EXPECT_EQ(message_boxes()[0].text, gbk("服务器最新版为V<a href=\"file:///etc/passwd\">2.0…，是否下载最新版?"));
-    EXPECT_EQ(message_boxes()[1].text, gbk("服务器最新版为V<img src=\"file:///usr/share/pixm…，是否下载最新版?"));
+    EXPECT_EQ(message_boxes()[0].text,
+              gbk("服务器最新版为V<a href=\"file:///etc/passwd\">2.0…，是否下载最新版?"));
+    EXPECT_EQ(message_boxes()[1].text,
+              gbk("服务器最新版为V<img src=\"file:///usr/share/pixm…，是否下载最新版?"));
     EXPECT_EQ(message_boxes()[3].text, gbk(picture + link));
     for (const SeenMessageBox& box : message_boxes()) {
         EXPECT_TRUE(box.plain_text);
@@ -289,7 +293,7 @@ struct EndedProgram {
     bool finished = false;
     int exit_code = -1;
     bool normal_exit = false;
-    std::vector<std::string> lines;  // what it printed
+    std::vector<std::string> lines; // what it printed
     std::string errors;
 };
 
@@ -339,9 +343,9 @@ TEST_F(UpdateAtStart, YesToALateOfferSavesTheCodeOpensThePageAndEnds)
 
     EXPECT_TRUE(ended.normal_exit);
     EXPECT_EQ(ended.exit_code, 0);
-    EXPECT_EQ(ended.lines, (std::vector<std::string>{"window shown",
-                                                     "box 服务器最新版为V2.0，是否下载最新版?",
-                                                     "window shown"}));
+    EXPECT_EQ(ended.lines,
+              (std::vector<std::string>{"window shown", "box 服务器最新版为V2.0，是否下载最新版?",
+                                        "window shown"}));
     EXPECT_EQ(wait_for_opened_urls(1), std::vector<std::string>{std::string(maker::kReleasePage)});
     std::string saved = kSettings;
     saved.replace(saved.find("AB12"), 4, "CD34");
@@ -371,4 +375,4 @@ TEST_F(UpdateAtStart, ClosingWhileTheFetchHangsEndsWithStatusZero)
     EXPECT_EQ(ended.errors.find("Sanitizer"), std::string::npos) << ended.errors;
 }
 
-}  // namespace
+} // namespace

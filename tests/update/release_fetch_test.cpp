@@ -29,7 +29,7 @@ auto soon(std::chrono::milliseconds ms)
 
 ReleaseFetch::Fetch real_fetch()
 {
-    return [](const Text &address) { return http_get(address); };
+    return [](const Text& address) { return http_get(address); };
 }
 
 LoopbackReply silent()
@@ -52,7 +52,7 @@ TEST(ReleaseFetch, AnswerInTimeIsReadAndHandedOverAtOnce)
 
     // Asked for afterwards, it comes on the asking thread before the call returns.
     std::thread::id notified_on;
-    fetch.when_ready([&](const ReleaseNews &late) {
+    fetch.when_ready([&](const ReleaseNews& late) {
         notified_on = std::this_thread::get_id();
         EXPECT_EQ(late.latest_version, "2.0");
     });
@@ -68,7 +68,7 @@ TEST(ReleaseFetch, WaitEndsAtItsDeadlineAndALaterAnswerIsHandedOverOnce)
 
     std::promise<std::thread::id> notified;
     std::atomic<int> calls = 0;
-    fetch.when_ready([&](const ReleaseNews &news) {
+    fetch.when_ready([&](const ReleaseNews& news) {
         // The server went away without a word: the page tells nothing.
         EXPECT_EQ(news.latest_version, "");
         if (++calls == 1)
@@ -91,13 +91,13 @@ TEST(ReleaseFetch, AnswerAfterCancelOrDropGoesNowhere)
         LoopbackServer server(silent());
         auto fetched = std::make_shared<std::promise<void>>();
         auto fetch = std::make_unique<ReleaseFetch>(server.url("/s/release"),
-                                                    [fetched](const Text &address) {
+                                                    [fetched](const Text& address) {
                                                         Bytes body = http_get(address);
                                                         fetched->set_value();
                                                         return body;
                                                     });
         std::atomic<bool> notified = false;
-        fetch->when_ready([&notified](const ReleaseNews &) { notified = true; });
+        fetch->when_ready([&notified](const ReleaseNews&) { notified = true; });
         for (int i = 0; i < 500 && server.requests().empty(); ++i)
             std::this_thread::sleep_for(10ms);
         ASSERT_EQ(server.requests().size(), 1u) << "the request is out before the server stops";

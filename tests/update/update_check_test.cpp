@@ -52,12 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BetweenCase{"VersionInTitle", "<html><head>" + kStart + "1.9~下载</title>", kStart, "~",
                     "1.9"},
-        BetweenCase{"FirstStartAndNextEndCount", kStart + "1.8~2.0~" + kStart + "2.1~", kStart,
-                    "~", "1.8"},
-        BetweenCase{"EndBeforeTheStartIsPassedOver", "~0.1~" + kStart + "2.0~", kStart, "~",
-                    "2.0"},
-        BetweenCase{"BlanksAndBreaksKept", kStart + " 　1.9\t\r\n~", kStart, "~",
-                    " 　1.9\t\r\n"},
+        BetweenCase{"FirstStartAndNextEndCount", kStart + "1.8~2.0~" + kStart + "2.1~", kStart, "~",
+                    "1.8"},
+        BetweenCase{"EndBeforeTheStartIsPassedOver", "~0.1~" + kStart + "2.0~", kStart, "~", "2.0"},
+        BetweenCase{"BlanksAndBreaksKept", kStart + " 　1.9\t\r\n~", kStart, "~", " 　1.9\t\r\n"},
         BetweenCase{"StartAbsent", "<html><head><title>网盘分享 2.0~</title>", kStart, "~", ""},
         BetweenCase{"StartInOtherCase", "<TITLE>Talvano工具箱2.0~", kStart, "~", ""},
         BetweenCase{"EndAbsent", kStart + "2.0</title>", kStart, "~", ""},
@@ -280,4 +278,4 @@ TEST_F(UpdateCheck, UnreachablePageShowsNothing)
     EXPECT_EQ(server.requests().size(), 1u) << "the silent server was asked";
 }
 
-}  // namespace
+} // namespace

@@ -31,7 +31,7 @@ constexpr int kPatienceMs = 10000;
 constexpr int kMostKeyPresses = 80;
 
 // Runs a Wayland tool as the compositor's client; its standard output.
-std::optional<QByteArray> run_tool(const QString &program, const QStringList &arguments)
+std::optional<QByteArray> run_tool(const QString& program, const QStringList& arguments)
 {
     QProcess tool;
     if (!run_while_serving(tool, program, arguments))
@@ -41,11 +41,11 @@ std::optional<QByteArray> run_tool(const QString &program, const QStringList &ar
 
 // The compositor's windows, depth first: every node of its tree that holds
 // a client's window.
-void collect_views(const QJsonObject &node, std::vector<QJsonObject> &views)
+void collect_views(const QJsonObject& node, std::vector<QJsonObject>& views)
 {
     if (node.contains(QStringLiteral("pid")))
         views.push_back(node);
-    for (const char *key : {"nodes", "floating_nodes"})
+    for (const char* key : {"nodes", "floating_nodes"})
         for (const QJsonValue child : node.value(QLatin1String(key)).toArray())
             collect_views(child.toObject(), views);
 }
@@ -60,7 +60,7 @@ QJsonObject compositor_view(qint64 pid)
         return {};
     std::vector<QJsonObject> views;
     collect_views(QJsonDocument::fromJson(*tree).object(), views);
-    for (const QJsonObject &view : views)
+    for (const QJsonObject& view : views)
         if (view.value(QStringLiteral("pid")).toInteger() == pid)
             return view;
     return {};
@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(has_keyboard()) << "the window never got the keyboard";
     }
 
-    bool wait_until(const std::function<bool()> &reached)
+    bool wait_until(const std::function<bool()>& reached)
     {
         QElapsedTimer timer;
         timer.start();
@@ -97,7 +97,7 @@ protected:
     }
 
     // One key (a name wtype knows), optionally with Ctrl, through the compositor.
-    void key(const char *name, bool ctrl = false)
+    void key(const char* name, bool ctrl = false)
     {
         QStringList arguments;
         if (ctrl)
@@ -121,7 +121,7 @@ protected:
     }
 
     // Presses the key until the condition holds; false when it never does.
-    bool press_until(const std::function<bool()> &reached, const char *name, bool ctrl = false)
+    bool press_until(const std::function<bool()>& reached, const char* name, bool ctrl = false)
     {
         for (int i = 0; i < kMostKeyPresses && !reached(); ++i) {
             key(name, ctrl);
@@ -133,8 +133,8 @@ protected:
 
     bool has_focus_in(std::string_view name)
     {
-        const QWidget *target = widget(name);
-        for (const QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        const QWidget* target = widget(name);
+        for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (w == target)
                 return true;
         return false;
@@ -144,7 +144,7 @@ protected:
     // control the focus with Tab, as a keyboard user does.
     void reach_by_keyboard(std::string_view name)
     {
-        auto *tabs = widget_as<QTabWidget>(control::选择夹1);
+        auto* tabs = widget_as<QTabWidget>(control::选择夹1);
         ASSERT_NE(tabs, nullptr);
         ASSERT_TRUE(press_until([&] { return has_focus_in(control::选择夹1); }, "Tab"))
             << "Tab never reaches the tab control";
@@ -163,11 +163,11 @@ protected:
     }
 };
 
-const ReplyEntry &reply_of(std::string_view button)
+const ReplyEntry& reply_of(std::string_view button)
 {
     const auto replies = slimming_replies();
     return *std::find_if(replies.begin(), replies.end(),
-                         [&](const ReplyEntry &entry) { return entry.control == button; });
+                         [&](const ReplyEntry& entry) { return entry.control == button; });
 }
 
 } // namespace
@@ -191,7 +191,7 @@ TEST_F(Wayland, TheWindowKeepsItsFixedSizeAndIsKnownByTheProgramId)
 
 TEST_F(Wayland, AReplyButtonPressedWithSpacePutsItsExactTextOnTheClipboard)
 {
-    const ReplyEntry &reply = reply_of(control::按钮3导航);
+    const ReplyEntry& reply = reply_of(control::按钮3导航);
     ASSERT_NE(reply.text.find("\r\n"), std::string_view::npos)
         << "a reply of several lines shows the line breaks";
     reach_by_keyboard(control::按钮3导航);
@@ -224,7 +224,7 @@ TEST_F(Wayland, PasteTakesTheTextAnotherClientCopied)
 // status 0, and its settings file appears beside it as on any desktop.
 TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
 {
-    const char *shipped = std::getenv("TOOLBOX_PROGRAM");
+    const char* shipped = std::getenv("TOOLBOX_PROGRAM");
     ASSERT_NE(shipped, nullptr) << "TOOLBOX_PROGRAM names the program to start";
     TempDir folder;
     const std::string program = folder.file("toolbox");

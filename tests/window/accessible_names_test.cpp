@@ -15,7 +15,7 @@ namespace {
 
 std::string name_of(std::string_view control)
 {
-    const ControlEntry *entry = window::find_control(control);
+    const ControlEntry* entry = window::find_control(control);
     return entry ? window::accessible_name(*entry) : "no such control";
 }
 
@@ -42,7 +42,7 @@ TEST(AccessibleNames, EditBoxesTakeTheWordsOfTheLabelBeforeThem)
         {control::我的版权, "版权信息"},
         {control::链接, "收款链接"},
     };
-    for (const auto &[control, expected] : cases)
+    for (const auto& [control, expected] : cases)
         EXPECT_EQ(name_of(control), expected) << control;
 }
 
@@ -59,13 +59,13 @@ TEST(AccessibleNames, CaptionedControlsAreNamedByTheirCaptionReadAsOneLine)
         {control::分组框8, "收款链接生成"},
         {control::销售话术, "销售话术"},
     };
-    for (const auto &[control, expected] : cases)
+    for (const auto& [control, expected] : cases)
         EXPECT_EQ(name_of(control), expected) << control;
 }
 
 TEST(AccessibleNames, EveryControlHasOne)
 {
-    for (const ControlEntry &entry : window::control_table()) {
+    for (const ControlEntry& entry : window::control_table()) {
         const std::string name = window::accessible_name(entry);
         EXPECT_FALSE(name.empty()) << entry.name;
         EXPECT_EQ(name.find_first_of("\r\n"), std::string::npos) << entry.name;
@@ -77,7 +77,7 @@ TEST(ReactsToPress, EveryLabelOrHyperlinkThatDoesSomethingWhenPressed)
 {
     HandlerRegistry handlers;
     register_feature_handlers(handlers);
-    for (const ControlEntry &entry : window::control_table()) {
+    for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
         if (entry.kind == Kind::Hyperlink)
             EXPECT_TRUE(window::reacts_to_press(entry));

@@ -22,7 +22,7 @@ HandlerRegistry all_handlers()
     return registry;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ControlTable, NamesAreUniqueAndParentsComeFirst)
 {
@@ -38,8 +38,7 @@ TEST(ControlTable, NamesAreUniqueAndParentsComeFirst)
 
 TEST(ControlTable, EveryConstantTextConvertsToGbkExactly)
 {
-    std::vector<std::string> texts{window::window_caption(),
-                                   std::string(update::kVersionStart),
+    std::vector<std::string> texts{window::window_caption(), std::string(update::kVersionStart),
                                    std::string(update::kOfferBefore),
                                    std::string(update::kOfferAfter),
                                    std::string(update::kOfferCaption)};
@@ -89,7 +88,7 @@ TEST(ControlTable, HyperlinksHoldAddressesAndOnlyTheForgottenPasswordLinkHasNone
 TEST(RecordingHost, RefusesANameTheWindowDoesNotHave)
 {
     RecordingHost host;
-    EXPECT_THROW(host.get_content("编辑框O"), std::invalid_argument);  // letter O, not zero
+    EXPECT_THROW(host.get_content("编辑框O"), std::invalid_argument); // letter O, not zero
     EXPECT_THROW(host.set_visible("按钮3减肥 ", true), std::invalid_argument);
     EXPECT_NO_THROW(host.get_content(control::编辑框0));
 }

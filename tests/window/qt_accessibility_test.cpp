@@ -19,7 +19,7 @@ namespace {
 using Accessibility = AppFixture;
 using window::ControlEntry;
 
-QAccessibleInterface *accessible(QWidget *widget)
+QAccessibleInterface* accessible(QWidget* widget)
 {
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
@@ -30,9 +30,9 @@ TEST_F(Accessibility, EveryControlIsNamedByItsCaptionOrTheLabelBeforeIt)
 {
     start();
     std::size_t named = 0;
-    for (const ControlEntry &entry : window::control_table()) {
+    for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
-        QAccessibleInterface *face = accessible(widget(entry.name));
+        QAccessibleInterface* face = accessible(widget(entry.name));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->text(QAccessible::Name).simplified().toStdString(),
                   window::accessible_name(entry));
@@ -41,7 +41,7 @@ TEST_F(Accessibility, EveryControlIsNamedByItsCaptionOrTheLabelBeforeIt)
     EXPECT_EQ(named, window::control_table().size());
 
     // The window itself is a window, announced by its caption.
-    QAccessibleInterface *main = accessible(&window());
+    QAccessibleInterface* main = accessible(&window());
     EXPECT_EQ(main->role(), QAccessible::Window);
     EXPECT_EQ(main->text(QAccessible::Name).toStdString(), window::window_caption());
 }
@@ -49,11 +49,11 @@ TEST_F(Accessibility, EveryControlIsNamedByItsCaptionOrTheLabelBeforeIt)
 TEST_F(Accessibility, HyperlinksAndTheRedLabelAreLinksThatAPressActionFollows)
 {
     start();
-    for (const ControlEntry &entry : window::control_table()) {
+    for (const ControlEntry& entry : window::control_table()) {
         if (!window::reacts_to_press(entry))
             continue;
         SCOPED_TRACE(entry.name);
-        QAccessibleInterface *face = accessible(widget(entry.name));
+        QAccessibleInterface* face = accessible(widget(entry.name));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->role(), QAccessible::Link);
         EXPECT_TRUE(face->state().focusable);

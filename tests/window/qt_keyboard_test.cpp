@@ -24,18 +24,18 @@ using window::Kind;
 class Keyboard : public AppFixture {
 protected:
     // The widget that holds the keyboard focus in the window.
-    QWidget *focused() { return window().focusWidget(); }
+    QWidget* focused() { return window().focusWidget(); }
 
     std::string focused_name()
     {
-        QWidget *widget = focused();
+        QWidget* widget = focused();
         return widget ? widget->objectName().toStdString() : std::string();
     }
 
     // A key as the keyboard gives it, to whatever holds the focus.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget *target = focused();
+        QWidget* target = focused();
         ASSERT_NE(target, nullptr) << "nothing holds the focus";
         QTest::keyClick(target, key, modifiers);
         process_events();
@@ -51,7 +51,7 @@ protected:
     int current_page() { return window().tab_control()->currentIndex(); }
 };
 
-bool in_web_view(QWidget *widget)
+bool in_web_view(QWidget* widget)
 {
     for (; widget; widget = widget->parentWidget())
         if (qobject_cast<HtmlViewer*>(widget))
@@ -59,7 +59,7 @@ bool in_web_view(QWidget *widget)
     return false;
 }
 
-bool reached_by_tab(const ControlEntry &entry)
+bool reached_by_tab(const ControlEntry& entry)
 {
     switch (entry.kind) {
     case Kind::PushButton:
@@ -72,7 +72,7 @@ bool reached_by_tab(const ControlEntry &entry)
 std::string_view reply_of(std::string_view control)
 {
     for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry &e : set)
+        for (const ReplyEntry& e : set)
             if (e.control == control)
                 return e.text;
     ADD_FAILURE() << "no reply button " << control;
@@ -84,15 +84,15 @@ std::string_view reply_of(std::string_view control)
 TEST_F(Keyboard, TabWalksEveryPageInTheOrderOfTheDescriptionThenTheBigBox)
 {
     start();
-    QTabWidget *tabs = window().tab_control();
-    QWidget *tab_row = tabs->tabBar();
+    QTabWidget* tabs = window().tab_control();
+    QWidget* tab_row = tabs->tabBar();
     std::size_t reached = 0;
     std::size_t clickable = 0;
     for (int page = 0; page < tabs->count(); ++page) {
         const std::string page_name = tabs->widget(page)->objectName().toStdString();
         SCOPED_TRACE(page_name);
         std::vector<std::string> expected;
-        for (const ControlEntry &entry : window::control_table()) {
+        for (const ControlEntry& entry : window::control_table()) {
             if (window::page_of(entry) == page_name && reached_by_tab(entry))
                 expected.push_back(entry.name);
             clickable += window::page_of(entry) == page_name &&
@@ -170,7 +170,7 @@ TEST_F(Keyboard, EnterOrSpaceOnAHyperlinkOpensItsAddressOrRunsItsHandler)
 TEST_F(Keyboard, AHyperlinkReachedByTabShowsItsFocus)
 {
     start();
-    QWidget *link = widget(control::超级链接框6);
+    QWidget* link = widget(control::超级链接框6);
     const QImage without = link->grab().toImage();
     focus(control::按钮1生成短网址); // the control before it
     key(Qt::Key_Tab);
@@ -196,7 +196,7 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageKeysTurnThePagesFromAnyControl)
             {{Qt::Key_PageUp, Qt::ControlModifier}, 5},
             {{Qt::Key_Tab, Qt::ControlModifier}, 0},
         };
-        for (const auto &[press, page] : steps) {
+        for (const auto& [press, page] : steps) {
             if (holder != control::编辑框0)
                 widget(holder)->setFocus(Qt::OtherFocusReason); // its page may be behind now
             key(press.first, press.second);

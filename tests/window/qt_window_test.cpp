@@ -47,7 +47,7 @@ int stacking_index(QWidget* widget)
     return static_cast<int>(widget->parentWidget()->children().indexOf(widget));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Window, EveryControlHasItsPlaceSizeAndVisibility)
 {
@@ -74,9 +74,10 @@ TEST_F(Window, CaptionsAndInitialContentsAreTheDescribedTexts)
     // Boxes filled from the settings file show what it holds, so this start
     // has a file that holds nothing.
     start();
-    const std::set<ControlName, std::less<>> from_settings{control::优惠代码, control::邮箱,   control::金额,   control::说明,
-                                              control::老数据1, control::老数据2, control::老数据3, control::新数据1,
-                                              control::新数据2, control::新数据3, control::我的版权};
+    const std::set<ControlName, std::less<>> from_settings{
+        control::优惠代码, control::邮箱,    control::金额,    control::说明,
+        control::老数据1,  control::老数据2, control::老数据3, control::新数据1,
+        control::新数据2,  control::新数据3, control::我的版权};
     for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
         if (entry.kind == Kind::TabPage || entry.kind == Kind::TabControl ||
@@ -87,7 +88,7 @@ TEST_F(Window, CaptionsAndInitialContentsAreTheDescribedTexts)
     }
     auto* tabs = widget_as<QTabWidget>(control::选择夹1);
     ASSERT_NE(tabs, nullptr);
-    const std::vector<std::string> tab_captions{"常用工具", "教程",  "销售话术",
+    const std::vector<std::string> tab_captions{"常用工具", "教程", "销售话术",
                                                 "支付宝",   "素材", "最新资讯"};
     ASSERT_EQ(tabs->count(), 6);
     for (int i = 0; i < tabs->count(); ++i)
@@ -123,10 +124,17 @@ TEST_F(Window, OverlappingControlsLieInTheDescribedOrder)
 {
     start();
     const std::vector<std::pair<std::string_view, std::string_view>> in_front_of{
-        {control::编辑框0, control::超文本浏览框1}, {control::老数据1, control::标签1}, {control::老数据2, control::标签3},
-        {control::老数据3, control::标签10},        {control::新数据3, control::标签10}, {control::邮箱, control::标签2},
-        {control::金额, control::标签2},            {control::说明, control::标签9},     {control::按钮3, control::标签4},
-        {control::按钮3减肥话术, control::分组框4}, {control::按钮3电话, control::分组框4},
+        {control::编辑框0, control::超文本浏览框1},
+        {control::老数据1, control::标签1},
+        {control::老数据2, control::标签3},
+        {control::老数据3, control::标签10},
+        {control::新数据3, control::标签10},
+        {control::邮箱, control::标签2},
+        {control::金额, control::标签2},
+        {control::说明, control::标签9},
+        {control::按钮3, control::标签4},
+        {control::按钮3减肥话术, control::分组框4},
+        {control::按钮3电话, control::分组框4},
         {control::超级链接框2, control::超文本浏览框2},
     };
     for (auto [front, back] : in_front_of) {
@@ -176,7 +184,8 @@ TEST_F(Window, StartsOnTheFirstPageWithTheNoticeAndHiddenExtras)
 TEST_F(Window, FramesOfEveryPageShowTheirControlsWhenTheirPageIsSelected)
 {
     start();
-    for (std::string_view frame : {control::分组框初级, control::分组框中级, control::分组框中级群素材, control::分组框VIP}) {
+    for (std::string_view frame : {control::分组框初级, control::分组框中级,
+                                   control::分组框中级群素材, control::分组框VIP}) {
         SCOPED_TRACE(std::string(frame));
         select_page(frame);
         EXPECT_TRUE(is_seen(frame));
@@ -248,7 +257,8 @@ TEST_F(Window, WordWrappedLabelsShowEveryLineWithinTheirPlace)
         auto* label = widget_as<QLabel>(entry.name);
         ASSERT_NE(label, nullptr);
         const int needed = label->heightForWidth(label->width());
-        EXPECT_GT(needed, 3 * QFontInfo(label->font()).pixelSize()) << "the caption takes several lines";
+        EXPECT_GT(needed, 3 * QFontInfo(label->font()).pixelSize())
+            << "the caption takes several lines";
         EXPECT_LE(needed, label->height());
         ++wrapped;
     }
@@ -267,8 +277,8 @@ TEST_F(Window, OneLineCaptionsOfLabelsAndHyperlinksFitTheirWidth)
         const QString caption = label->text();
         const qsizetype last_run = caption.lastIndexOf(QLatin1Char(' ')) + 1;
         const QFontMetricsF metrics(label->font());
-        const qreal ink_end = label->caption_x(last_run) +
-                              metrics.boundingRect(caption.mid(last_run)).right();
+        const qreal ink_end =
+            label->caption_x(last_run) + metrics.boundingRect(caption.mid(last_run)).right();
         EXPECT_LE(ink_end, label->contentsRect().right() + 1);
     }
 }
@@ -290,7 +300,8 @@ TEST_F(Window, EditBoxMenusSpeakChinese)
         return texts;
     };
     const std::vector<std::string> expected{"撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"};
-    std::unique_ptr<QMenu> line(widget_as<QLineEdit>(control::优惠代码)->createStandardContextMenu());
+    std::unique_ptr<QMenu> line(
+        widget_as<QLineEdit>(control::优惠代码)->createStandardContextMenu());
     EXPECT_EQ(shown(*line), expected);
     for (std::string_view name : {control::编辑框0, control::我的版权}) {
         std::unique_ptr<QMenu> box(widget_as<QPlainTextEdit>(name)->createStandardContextMenu());

@@ -8,11 +8,11 @@
 
 // Sets the OpenGL context that every context of the application shares.
 // Exported by QtGui but declared only in its private headers.
-Q_DECL_IMPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_DECL_IMPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
-bool is_web_address(const QUrl &address)
+bool is_web_address(const QUrl& address)
 {
     return address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https");
 }
@@ -21,13 +21,13 @@ bool is_web_address(const QUrl &address)
 // on when it is a web address, and goes.
 class NewWindowCatcher : public QWebEnginePage {
 public:
-    NewWindowCatcher(QObject *parent, WebViewModule::OpenExternally open_externally)
+    NewWindowCatcher(QObject* parent, WebViewModule::OpenExternally open_externally)
         : QWebEnginePage(parent), open_externally_(std::move(open_externally))
     {
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &address, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl& address, NavigationType, bool) override
     {
         if (is_web_address(address) && open_externally_)
             open_externally_(address);
@@ -44,7 +44,7 @@ private:
 // web addresses of new-window links.
 class SilentPage : public QWebEnginePage {
 public:
-    SilentPage(QObject *parent, WebViewModule::OpenExternally open_externally)
+    SilentPage(QObject* parent, WebViewModule::OpenExternally open_externally)
         : QWebEnginePage(parent), open_externally_(std::move(open_externally))
     {
         // Otherwise a click on mailto:, smb: or a custom scheme goes to the
@@ -53,24 +53,24 @@ public:
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &address, NavigationType, bool main_frame) override
+    bool acceptNavigationRequest(const QUrl& address, NavigationType, bool main_frame) override
     {
         // Frames inside a page load what the page asks for; the page itself
         // is always a web page.
         return !main_frame || is_web_address(address);
     }
-    QWebEnginePage *createWindow(WebWindowType) override
+    QWebEnginePage* createWindow(WebWindowType) override
     {
         return new NewWindowCatcher(this, open_externally_);
     }
-    void javaScriptAlert(const QUrl &, const QString &) override {}
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override
     {
         return false;
     }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
-                                  const QString &) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override
     {
     }
 
@@ -80,23 +80,23 @@ private:
 
 } // namespace
 
-QWidget *WebEngineModule::make_view(QWidget *parent, OpenExternally open_externally)
+QWidget* WebEngineModule::make_view(QWidget* parent, OpenExternally open_externally)
 {
     // The program sets up no OpenGL before a view is needed: the context the
     // engine's views share is made here, before the first view.
     if (!QOpenGLContext::globalShareContext()) {
-        auto *shared = new QOpenGLContext(QCoreApplication::instance());
+        auto* shared = new QOpenGLContext(QCoreApplication::instance());
         shared->create();
         qt_gl_set_global_share_context(shared);
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
-    auto *view = new QWebEngineView(parent);
+    auto* view = new QWebEngineView(parent);
     view->setPage(new SilentPage(view, std::move(open_externally)));
     return view;
 }
 
-void WebEngineModule::load(QWidget *view, const QUrl &address)
+void WebEngineModule::load(QWidget* view, const QUrl& address)
 {
-    if (auto *web_view = qobject_cast<QWebEngineView *>(view))
+    if (auto* web_view = qobject_cast<QWebEngineView*>(view))
         web_view->setUrl(address);
 }

@@ -12,6 +12,6 @@ class WebEngineModule : public QObject, public WebViewModule {
     Q_INTERFACES(WebViewModule)
 
 public:
-    QWidget *make_view(QWidget *parent, OpenExternally open_externally) override;
-    void load(QWidget *view, const QUrl &address) override;
+    QWidget* make_view(QWidget* parent, OpenExternally open_externally) override;
+    void load(QWidget* view, const QUrl& address) override;
 };
