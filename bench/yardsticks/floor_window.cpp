@@ -113,9 +113,9 @@ public:
     }
 
     template <typename Widget>
-    Widget* control(const std::string& name) const
+    Widget* control(ControlName name) const
     {
-        const auto it = controls_.find(name);
+        const auto it = controls_.find(std::string(name));
         return it == controls_.end() ? nullptr : qobject_cast<Widget*>(it->second);
     }
 

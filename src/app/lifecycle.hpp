@@ -14,7 +14,7 @@ inline constexpr std::chrono::milliseconds kUpdateAnswerWait{1000};
 // news: the release page's answer when it came in time, nothing when it is
 // still out. Offers the update first (Yes ends the program before any setting
 // is read), then fills the eleven boxes from the settings file.
-void OnWindowCreated(HostServices& host, const std::optional<ReleaseNews>& news);
+void OnWindowCreated(HostServices& host, const std::optional<ReleaseNews>& news = std::nullopt);
 
 // Writes the promotion code back to the settings file.
 void OnWindowDestroying(HostServices& host);
