@@ -85,9 +85,11 @@ TEST(LinkHandlers, EveryLinkControlIsRegisteredAndNoPlainHyperlink)
         EXPECT_NE(registry().find(name), nullptr) << name;
     EXPECT_EQ(registry().size(), std::size(controls));
     // Hyperlinks open their own address; only 超级链接框15 has a handler.
-    for (const window::ControlEntry& entry : window::control_table())
-        if (entry.kind == window::Kind::Hyperlink && entry.name != control::超级链接框15)
+    for (const window::ControlEntry& entry : window::control_table()) {
+        if (entry.kind == window::Kind::Hyperlink && entry.name != control::超级链接框15) {
             EXPECT_EQ(registry().find(entry.name), nullptr) << entry.name;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- payment
