@@ -63,7 +63,7 @@ RecordingHost prepared_host()
 void BM_ReplacePress5MB(benchmark::State& state)
 {
     RecordingHost host = prepared_host();
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         state.PauseTiming();
         host.control(control::编辑框0).content = journal_gbk();
         host.calls.clear();
@@ -100,7 +100,7 @@ void BM_PlainFindReplace5MB(benchmark::State& state)
         olds[i] = gbk(kPairs[i].old_phrase);
         news[i] = gbk(kPairs[i].new_phrase);
     }
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         Text text = journal_gbk();
         for (int i = 0; i < 3; ++i)
             text = find_replace(text, olds[i], news[i]);
@@ -117,7 +117,7 @@ void BM_PasteCrossing5MB(benchmark::State& state)
     for (std::size_t at = 1000; at < clipboard.size(); at += 1 << 20)
         clipboard[at] = static_cast<char>(0xFF);
     RecordingHost host;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         host.clipboard = from_desktop(clipboard);
         journal::paste_text(host);
         benchmark::DoNotOptimize(host.control(control::编辑框0).content.data());
@@ -128,7 +128,7 @@ void BM_PasteCrossing5MB(benchmark::State& state)
 // The box's text going back to the desktop, as a copy does.
 void BM_CopyCrossing5MB(benchmark::State& state)
 {
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         std::string out = to_desktop(journal_gbk());
         benchmark::DoNotOptimize(out.data());
     }

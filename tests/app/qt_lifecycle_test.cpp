@@ -19,6 +19,7 @@ using Lifecycle = AppFixture;
 std::vector<std::string_view> setting_boxes()
 {
     std::vector<std::string_view> boxes;
+    boxes.reserve(kSettingKeys.size());
     for (const SettingKey& key : kSettingKeys)
         boxes.push_back(key.box);
     return boxes;

@@ -141,7 +141,7 @@ void PrintTo(const BadPack& p, std::ostream* os)
     *os << p.name;
 }
 
-std::function<std::string(const TempDir&)> file_of(std::string bytes)
+std::function<std::string(const TempDir&)> file_of(const std::string& bytes)
 {
     return [bytes](const TempDir& dir) { return dir.write_file("pack.ini", bytes); };
 }
@@ -160,7 +160,7 @@ std::vector<BadPack> bad_packs()
          PackProblem::Unreadable},
         {"huge_100_mb",
          [header](const TempDir& dir) {
-             const std::string path = dir.write_file("pack.ini", header);
+             std::string path = dir.write_file("pack.ini", header);
              EXPECT_EQ(truncate(path.c_str(), off_t{100} << 20), 0); // sparse
              return path;
          },
