@@ -68,7 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.talvano.example/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tv.example/")
 # CPack indents the lines after the first and marks the empty one as " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "sales replies, payment links and QR codes for chat sellers
 Talvano微商工具箱 is a single-window toolbox for micro-business sellers who
