@@ -9,22 +9,6 @@
 
 namespace {
 
-// The reader's buffer holds 10240 bytes with the terminating zero.
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && is_blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Latin letters compared without case; the second byte of a double-byte
 // character is taken as it is, so two different characters never match. A
 // name may end in the first half of a character, which matches only itself.
@@ -80,13 +64,13 @@ std::vector<Line> split_lines(std::string_view data)
 // The name of a "[name]" line (up to its last ']'), or nothing.
 std::optional<std::string_view> section_of(std::string_view line)
 {
-    line = trim(line);
+    line = trim_ini_blanks(line);
     if (line.empty() || line.front() != '[')
         return std::nullopt;
     const std::size_t close = line.rfind(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return trim(line.substr(1, close - 1));
+    return trim_ini_blanks(line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -96,13 +80,13 @@ struct KeyLine {
 
 std::optional<KeyLine> key_of(std::string_view line)
 {
-    line = trim(line);
+    line = trim_ini_blanks(line);
     if (line.empty() || line.front() == ';' || line.front() == '#')
         return std::nullopt;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    return KeyLine{trim(line.substr(0, equals)), line.substr(equals + 1)};
+    return KeyLine{trim_ini_blanks(line.substr(0, equals)), line.substr(equals + 1)};
 }
 
 // Where a key stands in the file, or would go.
@@ -131,7 +115,7 @@ Place locate(std::string_view data, const std::vector<Line>& lines, std::string_
         }
         if (!place.section_found)
             continue;
-        if (!trim(line).empty())
+        if (!trim_ini_blanks(line).empty())
             place.last_filled = i;
         if (auto entry = key_of(line); entry && names_equal(entry->key, key)) {
             place.key_found = true;
@@ -149,10 +133,20 @@ bool has_zero(std::string_view s)
 
 } // namespace
 
+std::string_view trim_ini_blanks(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 Text ini_read(const Text& file, const Text& section, const Text& key)
 {
-    const std::string_view section_name = trim(section);
-    const std::string_view key_name = trim(key);
+    const std::string_view section_name = trim_ini_blanks(section);
+    const std::string_view key_name = trim_ini_blanks(key);
     if (file.empty() || section_name.empty() || key_name.empty() || has_zero(file))
         return Text();
     const std::optional<std::string> data = read_stored_file(file);
@@ -164,8 +158,8 @@ Text ini_read(const Text& file, const Text& section, const Text& key)
         return Text();
 
     const Line& line = lines[place.key_line];
-    std::string_view value =
-        trim(key_of(std::string_view(*data).substr(line.begin, line.end - line.begin))->value);
+    std::string_view value = trim_ini_blanks(
+        key_of(std::string_view(*data).substr(line.begin, line.end - line.begin))->value);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -178,8 +172,8 @@ Text ini_read(const Text& file, const Text& section, const Text& key)
 
 bool ini_write(const Text& file, const Text& section, const Text& key, const Text& value)
 {
-    const std::string_view section_name = trim(section);
-    const std::string_view key_name = trim(key);
+    const std::string_view section_name = trim_ini_blanks(section);
+    const std::string_view key_name = trim_ini_blanks(key);
     if (file.empty() || section_name.empty() || key_name.empty() || has_zero(file) ||
         has_zero(section_name) || has_zero(key_name) ||
         section_name.find_first_of("\r\n") != std::string_view::npos ||

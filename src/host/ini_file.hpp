@@ -3,11 +3,16 @@
 // "key=value" lines, names compared without regard to Latin letter case.
 // Paths are file-system bytes, used as they are.
 #include <cstddef>
+#include <string_view>
 
 #include "host/text.hpp"
 
-// The most of a value that ini_read gives.
+// The most of a value that ini_read gives (the reader's buffer of 10240 bytes,
+// less its terminating zero).
 inline constexpr std::size_t kMaxIniValueBytes = 10239;
+
+// The line without the blanks and tabs at its ends, as names and values are read.
+std::string_view trim_ini_blanks(std::string_view line);
 
 // The value, blanks and one pair of enclosing quotes stripped, at most 10239
 // bytes (a longer value is cut between two characters). Empty when the file,

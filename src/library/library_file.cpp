@@ -5,6 +5,7 @@
 
 #include "settings/settings.hpp"
 #include "host/charset.hpp"
+#include "host/ini_file.hpp"
 #include "host/text_functions.hpp"
 #include "library/library_texts.hpp"
 
@@ -12,24 +13,10 @@ namespace library {
 
 namespace {
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && is_blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 // As the settings file's values are read.
 Text read_value(std::string_view stored)
 {
-    stored = trim(stored);
+    stored = trim_ini_blanks(stored);
     if (stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
         stored.back() == stored.front())
         stored = stored.substr(1, stored.size() - 2);
@@ -88,7 +75,7 @@ public:
             std::size_t end = data_.find_first_of("\r\n", at);
             if (end == std::string_view::npos)
                 end = data_.size();
-            read_line(trim(data_.substr(at, end - at)), ++line);
+            read_line(trim_ini_blanks(data_.substr(at, end - at)), ++line);
             // Lines end at CR LF, LF or CR.
             at = end + (data_.substr(end, 2) == "\r\n" ? 2 : 1);
         }
@@ -124,7 +111,7 @@ private:
             bad(number);
             return;
         }
-        if (!read_key(trim(line.substr(0, equals)), line.substr(equals + 1), number))
+        if (!read_key(trim_ini_blanks(line.substr(0, equals)), line.substr(equals + 1), number))
             bad(number);
     }
 
@@ -157,7 +144,7 @@ private:
             if (reply.line == 0)
                 reply.line = line;
             if (prefix == &kUsed) {
-                const std::optional<std::uint64_t> stamp = number_of(trim(value));
+                const std::optional<std::uint64_t> stamp = number_of(trim_ini_blanks(value));
                 if (reply.last_used || !stamp)
                     return false;
                 reply.last_used = stamp;
@@ -197,7 +184,7 @@ private:
             builtin.hidden = read_value(value) == kHiddenValue;
             return true;
         }
-        const std::optional<std::uint64_t> stamp = number_of(trim(value));
+        const std::optional<std::uint64_t> stamp = number_of(trim_ini_blanks(value));
         if (!stamp || builtin.last_used)
             return false;
         builtin.last_used = *stamp;
