@@ -43,10 +43,8 @@ constexpr std::string_view kElsewhere = "另一个程序复制的内容";
 
 const ReplyEntry& entry_of(std::string_view control)
 {
-    for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry& e : set)
-            if (e.control == control)
-                return e;
+    if (const ReplyEntry* entry = find_reply(control))
+        return *entry;
     throw std::logic_error("no reply button");
 }
 

@@ -88,10 +88,8 @@ Shown pressed(const Text& folder, std::string_view control)
 
 const ReplyEntry& entry_of(std::string_view control)
 {
-    for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry& entry : set)
-            if (entry.control == control)
-                return entry;
+    if (const ReplyEntry* entry = find_reply(control))
+        return *entry;
     throw std::runtime_error("no such button");
 }
 

@@ -37,12 +37,10 @@ std::string pasted_form(std::string_view utf8)
 
 std::string_view entry_text(std::string_view control)
 {
-    for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry& e : set)
-            if (e.control == control)
-                return e.text;
-    ADD_FAILURE() << "no reply button " << control;
-    return {};
+    const ReplyEntry* entry = find_reply(control);
+    if (!entry)
+        ADD_FAILURE() << "no reply button " << control;
+    return entry ? entry->text : std::string_view{};
 }
 
 QString shown_in_box(AppFixture& app)

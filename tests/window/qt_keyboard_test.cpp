@@ -71,12 +71,10 @@ bool reached_by_tab(const ControlEntry& entry)
 
 std::string_view reply_of(std::string_view control)
 {
-    for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry& e : set)
-            if (e.control == control)
-                return e.text;
-    ADD_FAILURE() << "no reply button " << control;
-    return {};
+    const ReplyEntry* entry = find_reply(control);
+    if (!entry)
+        ADD_FAILURE() << "no reply button " << control;
+    return entry ? entry->text : std::string_view{};
 }
 
 } // namespace
