@@ -132,13 +132,7 @@ TEST(ShippedProgram, RunsInItsOwnFolderAndEndsWithStatusZero)
     ASSERT_TRUE(toolbox.waitForStarted());
 
     // Its window appears, then the window manager's close asks it to end.
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"),
-                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                  QString::number(toolbox.processId())});
-    ASSERT_TRUE(search.waitForFinished(60000));
-    const QString window = QString::fromUtf8(search.readAllStandardOutput()).split('\n').first();
+    const QString window = wait_for_window_of(toolbox);
     ASSERT_FALSE(window.isEmpty());
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,

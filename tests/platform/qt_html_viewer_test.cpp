@@ -91,12 +91,7 @@ TEST(ShippedProgramStart, LoadsNeitherTheWebEngineNorOpenGl)
     QProcess toolbox;
     toolbox.start(QString::fromStdString(program), {});
     ASSERT_TRUE(toolbox.waitForStarted());
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"),
-                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                  QString::number(toolbox.processId())});
-    ASSERT_TRUE(search.waitForFinished(60000));
+    ASSERT_FALSE(wait_for_window_of(toolbox).isEmpty());
     QTest::qWait(500); // past the first paint
     const std::string maps = read_whole("/proc/" + std::to_string(toolbox.processId()) + "/maps");
     toolbox.terminate();

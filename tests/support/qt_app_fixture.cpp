@@ -67,6 +67,18 @@ std::vector<std::string> lines_of(const std::string& text)
 
 } // namespace
 
+QString wait_for_window_of(const QProcess& program)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                  QString::number(program.processId())});
+    if (!search.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(search.readAllStandardOutput()).split('\n').first();
+}
+
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments)
 {
     // xclip stays behind to serve what it put on the clipboard: it must not

@@ -35,6 +35,10 @@ class QTimer;
 // true when it ended by itself with status 0 within a few seconds.
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments);
 
+// The X window of a program started apart, once it shows (waits up to a
+// minute); empty when none appeared.
+QString wait_for_window_of(const QProcess& program);
+
 // The release page's fetch for a program under test: the page at `address`,
 // or, without one, a page naming the program's own version.
 Program::PageFetch release_page_fetch(const std::optional<std::string>& address);
