@@ -1,9 +1,8 @@
 #pragma once
 // The first letter of a Chinese character's pinyin syllable, as ICU's Han to
 // Latin transliteration reads the character: 减 gives 'j', 肥 gives 'f'.
-// Each character is transliterated once per run of the program; the
-// transliterator itself is built on first use, which takes a good part of a
-// second.
+// The readings come from a table made at build time, so a lookup costs
+// next to nothing and the program never builds the transliterator.
 
 namespace library {
 

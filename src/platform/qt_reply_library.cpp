@@ -3,12 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QShortcut>
-#include <QTimer>
 
-#include "host/charset.hpp"
 #include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
-#include "library/reply_search.hpp"
 #include "library/use_reply.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_main_window.hpp"
@@ -32,9 +29,6 @@ ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host)
     auto* shortcut = new QShortcut(QKeySequence(ui_text(library::kOpenLibraryKey)), &window);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { open_library(); });
-    // The first search builds the pinyin transliterator, which takes a
-    // moment: done once the window is up, not when the seller first types.
-    QTimer::singleShot(0, this, [] { library::make_search_key({}, gbk("减")); });
 }
 
 bool ReplyLibraryUi::eventFilter(QObject* watched, QEvent* event)
