@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionTabWidgetFrame>
@@ -18,6 +17,7 @@
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_html_viewer.hpp"
+#include "platform/qt_text_box.hpp"
 #include "window/accessible_names.hpp"
 
 using window::ControlEntry;
@@ -229,7 +229,7 @@ QWidget* make_widget(Kind kind, QWidget* parent)
         return line;
     }
     case Kind::MultiLineEdit: {
-        auto* box = new QPlainTextEdit(parent);
+        auto* box = new TextBox(parent);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -283,8 +283,8 @@ QString control_text(const QWidget* control)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(control))
         return line->text();
-    if (auto* box = qobject_cast<const QPlainTextEdit*>(control))
-        return box->toPlainText();
+    if (auto* box = qobject_cast<const TextBox*>(control))
+        return box->text();
     if (auto* label = qobject_cast<const QLabel*>(control))
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(control))
@@ -299,8 +299,8 @@ void set_control_text(QWidget* control, const QString& text)
     if (auto* line = qobject_cast<QLineEdit*>(control)) {
         line->setText(text);
         line->setCursorPosition(0); // shown from its start, as after typing nothing
-    } else if (auto* box = qobject_cast<QPlainTextEdit*>(control))
-        box->setPlainText(text);
+    } else if (auto* box = qobject_cast<TextBox*>(control))
+        box->set_text(text);
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))

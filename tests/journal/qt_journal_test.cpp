@@ -1,7 +1,7 @@
 // The journal copy assistant in the real window on the X display: a text
 // pasted from another client, rewritten with phrases typed into the boxes,
-// copied back and read by that client, also at five megabytes; the seven
-// boxes saved and read again at the next start.
+// copied back and read by that client, also at five megabytes and as one
+// line of twenty; the seven boxes saved and read again at the next start.
 #include <QBuffer>
 #include <QImage>
 
@@ -114,6 +114,33 @@ TEST_F(Journal, AFiveMegabyteTextIsPastedRewrittenAndCopiedWhole)
     const Text rewritten = gbk(journal_text("微信", "WeiXin", "\r\n") + "——小美");
     ASSERT_TRUE(same_text(content(control::编辑框0), rewritten))
         << "the first 200 replaced, the footer appended";
+
+    click(control::复制);
+    EXPECT_TRUE(wait_for_x_clipboard(rewritten));
+}
+
+// A line of twenty megabytes, with no break at all: the box must take it,
+// give it back and let it be rewritten whole, as any other text.
+TEST_F(Journal, ATwentyMegabyteLineIsPastedRewrittenAndCopiedWhole)
+{
+    const auto one_line = [](std::string_view first_200, std::string_view rest) {
+        std::string text;
+        for (int piece = 0; piece < 400000; ++piece)
+            text += "今天又瘦了两斤，加我 " + std::string(piece < 200 ? first_200 : rest) +
+                    " 了解详情。";
+        return text;
+    };
+    start();
+    empty_boxes(*this);
+    set_x_clipboard(one_line("WeiXin", "WeiXin"));
+    click(control::粘贴);
+    ASSERT_TRUE(same_text(content(control::编辑框0), gbk(one_line("WeiXin", "WeiXin"))));
+
+    set_content(control::老数据1, "weixin");
+    set_content(control::新数据1, gbk("微信"));
+    click(control::替换);
+    const Text rewritten = gbk(one_line("微信", "WeiXin"));
+    ASSERT_TRUE(same_text(content(control::编辑框0), rewritten));
 
     click(control::复制);
     EXPECT_TRUE(wait_for_x_clipboard(rewritten));
