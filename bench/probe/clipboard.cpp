@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <stdexcept>
@@ -24,13 +25,6 @@ Clipboard::~Clipboard()
 
 void Clipboard::own(std::string text)
 {
-    // Served in one piece: the limit of one request is far above the texts
-    // the probes paste (BIG-REQUESTS allows 16 MiB).
-    const long limit = XExtendedMaxRequestSize(x_.display()) > 0
-                           ? XExtendedMaxRequestSize(x_.display())
-                           : XMaxRequestSize(x_.display());
-    if (static_cast<long>(text.size()) > limit * 4 - 1024)
-        throw std::runtime_error("text too large to serve in one piece");
     served_ = std::move(text);
     XSetSelectionOwner(x_.display(), clipboard_, x_.own_window(), CurrentTime);
     if (XGetSelectionOwner(x_.display(), clipboard_) != x_.own_window())
@@ -54,7 +48,31 @@ bool Clipboard::handle(const XEvent& event)
         served_.clear();
         return true;
     }
+    if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete && sending_ &&
+        event.xproperty.window == sending_->requestor &&
+        event.xproperty.atom == sending_->property) {
+        send_next_piece();
+        return true;
+    }
     return false;
+}
+
+// The requestor deleted the last piece: the next one, or an empty piece that
+// ends the transfer.
+void Clipboard::send_next_piece()
+{
+    Display* display = x_.display();
+    const std::size_t size = std::min(kPieceBytes, sending_->text.size() - sending_->offset);
+    XChangeProperty(
+        display, sending_->requestor, sending_->property, sending_->target, 8, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(sending_->text.data() + sending_->offset),
+        static_cast<int>(size));
+    sending_->offset += size;
+    if (size == 0) {
+        XSelectInput(display, sending_->requestor, NoEventMask);
+        sending_.reset();
+    }
+    XFlush(display);
 }
 
 void Clipboard::serve(const XSelectionRequestEvent& request)
@@ -68,6 +86,15 @@ void Clipboard::serve(const XSelectionRequestEvent& request)
         XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(offered.data()),
                         static_cast<int>(offered.size()));
+    } else if ((request.target == utf8_ || request.target == plain_utf8_) &&
+               served_.size() > kPieceBytes) {
+        // Too large for one request: the incremental transfer, piece by
+        // piece as the requestor deletes each one.
+        XSelectInput(display, request.requestor, PropertyChangeMask);
+        const long size = static_cast<long>(served_.size());
+        XChangeProperty(display, request.requestor, property, incr_, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&size), 1);
+        sending_ = Transfer{request.requestor, property, request.target, served_, 0};
     } else if (request.target == utf8_ || request.target == plain_utf8_) {
         XChangeProperty(display, request.requestor, property, request.target, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(served_.data()),

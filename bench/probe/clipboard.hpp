@@ -2,7 +2,8 @@
 // The CLIPBOARD selection seen from another client, as a chat program sees
 // it: XFIXES reports every change of owner, the text is asked for as
 // UTF8_STRING (incremental transfers included), and the probe can own the
-// clipboard itself and serve a text to whoever pastes.
+// clipboard itself and serve a text to whoever pastes (incrementally when it
+// is large).
 #include <X11/Xlib.h>
 
 #include <optional>
@@ -32,6 +33,17 @@ private:
     bool handle(const XEvent& event);
     void serve(const XSelectionRequestEvent& request);
     std::optional<std::string> take_property(bool& incremental);
+    void send_next_piece();
+
+    // Texts above this size are served incrementally.
+    static constexpr std::size_t kPieceBytes = 1u << 20;
+    struct Transfer {
+        Window requestor;
+        Atom property;
+        Atom target;
+        std::string text;
+        std::size_t offset;
+    };
 
     XSession& x_;
     int handler_id_ = 0;
@@ -42,5 +54,6 @@ private:
     Atom incr_;
     Atom property_; // where the probe receives what it asks for
     std::string served_;
+    std::optional<Transfer> sending_; // an incremental transfer under way
     Clock::time_point taken_at_;
 };

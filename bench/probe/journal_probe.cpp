@@ -1,4 +1,5 @@
-// The journal frame's three presses on 5 MiB of mixed Chinese and Latin text,
+// The journal frame's three presses on 5 MiB of mixed Chinese and Latin text
+// in lines (or on one line of 20 MiB: the text a window must not freeze on),
 // timed from outside, in the program and in its plain-Qt floor (the floor
 // window doing the same with QClipboard, QString::replace and setPlainText):
 //   粘贴  the probe serves the text on the clipboard; click → the handler has
@@ -10,7 +11,7 @@
 // The program gets the phrases from a settings file beside it (the file that
 // was there is put back afterwards); the floor gets them as arguments.
 //
-// Usage: journal_probe ROUNDS PROGRAM FLOOR
+// Usage: journal_probe ROUNDS PROGRAM FLOOR [one-line]
 #include <iconv.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kTextBytes = 5u << 20;
+constexpr std::size_t kOneLineBytes = 20u << 20;
 constexpr auto kPressLimit = std::chrono::seconds(60);
 constexpr auto kCloseGrace = std::chrono::seconds(10);
 
@@ -59,8 +61,9 @@ constexpr int kFooter = 6;
 constexpr int kPerPress = 200;
 
 // Journal lines with the old phrases scattered through them, the Latin one in
-// three spellings; each phrase well under kPerPress times.
-std::string sample_text()
+// three spellings; each phrase well under kPerPress times. On one line, the
+// lines are joined by blanks.
+std::string sample_text(bool one_line)
 {
     const char* lines[] = {
         "今天又有三位朋友在群里下单了，问价格的请稍等，马上回复！Thanks for waiting.",
@@ -72,13 +75,16 @@ std::string sample_text()
         " 加微信 weixin123 了解", " 新到的减肥贴", " QQ 80001 ", " WeiXin123 咨询",
         " 减肥贴买二送一",        " 或 QQ 80001",  " WEIXIN123", " 减肥贴",
         " QQ 80001 在线"};
+    const std::size_t bytes = one_line ? kOneLineBytes : kTextBytes;
+    // The phrases as often in either text.
+    const std::size_t insert_every = 160 * (bytes / kTextBytes);
     std::string text;
-    text.reserve(kTextBytes + 256);
-    for (std::size_t i = 0; text.size() < kTextBytes; ++i) {
+    text.reserve(bytes + 256);
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
         text += lines[i % 4];
-        if (i % 160 == 0)
-            text += inserts[(i / 160) % 9];
-        text += '\n';
+        if (i % insert_every == 0)
+            text += inserts[(i / insert_every) % 9];
+        text += one_line ? ' ' : '\n';
     }
     return text;
 }
@@ -210,8 +216,9 @@ Presses journal_session(XSession& x, Clipboard& clipboard, const std::vector<std
 
 int main(int argc, char** argv)
 try {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ROUNDS PROGRAM FLOOR\n", argv[0]);
+    const bool one_line = argc == 5 && std::string(argv[4]) == "one-line";
+    if (argc != 4 && !one_line) {
+        std::fprintf(stderr, "usage: %s ROUNDS PROGRAM FLOOR [one-line]\n", argv[0]);
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
@@ -219,7 +226,7 @@ try {
     std::vector<std::string> floor{argv[3], "journal"};
     for (const Preset& p : kPresets)
         floor.push_back(std::string(p.box) + "=" + p.value);
-    const std::string sample = sample_text();
+    const std::string sample = sample_text(one_line);
     const std::string expected = expected_result(sample);
     stop_on_signals();
     XSession x;
@@ -243,10 +250,10 @@ try {
         }
     }
 
-    std::printf("Journal presses on %zu bytes of UTF-8 (%zu after 替换), %d rounds, median "
+    std::printf("Journal presses on %zu bytes of UTF-8 %s (%zu after 替换), %d rounds, median "
                 "(min–max); load average before %s, after %s\n\n",
-                sample.size(), expected.size(), rounds, load_before.c_str(),
-                load_average().c_str());
+                sample.size(), one_line ? "on one line" : "in lines", expected.size(), rounds,
+                load_before.c_str(), load_average().c_str());
     print_measure("粘贴: click → the window has drawn the pasted text, ms", {paste[0], paste[1]}, 1,
                   true);
     print_measure("替换: click → the window has drawn the result, ms", {replace[0], replace[1]}, 1,
