@@ -91,7 +91,9 @@ TEST(ShippedProgramStart, LoadsNeitherTheWebEngineNorOpenGl)
     QProcess toolbox;
     toolbox.start(QString::fromStdString(program), {});
     ASSERT_TRUE(toolbox.waitForStarted());
-    ASSERT_FALSE(wait_for_window_of(toolbox).isEmpty());
+    ASSERT_FALSE(wait_for_window_of(toolbox).isEmpty())
+        << "no window; the program " << (toolbox.state() == QProcess::Running ? "runs" : "ended")
+        << ", its errors: " << toolbox.readAllStandardError().toStdString();
     QTest::qWait(500); // past the first paint
     const std::string maps = read_whole("/proc/" + std::to_string(toolbox.processId()) + "/maps");
     toolbox.terminate();

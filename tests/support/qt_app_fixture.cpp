@@ -69,14 +69,23 @@ std::vector<std::string> lines_of(const std::string& text)
 
 QString wait_for_window_of(const QProcess& program)
 {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--sync"),
-                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                  QString::number(program.processId())});
-    if (!search.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(search.readAllStandardOutput()).split('\n').first();
+    // Polled rather than `xdotool search --sync`, so that a program that
+    // ended is noticed at once.
+    QElapsedTimer timer;
+    timer.start();
+    while (program.state() == QProcess::Running && timer.elapsed() < 60000) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(program.processId())});
+        search.waitForFinished(10000);
+        const QString found =
+            QString::fromUtf8(search.readAllStandardOutput()).split('\n').first().trimmed();
+        if (!found.isEmpty())
+            return found;
+        QTest::qWait(100);
+    }
+    return {};
 }
 
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments)
