@@ -7,6 +7,9 @@
 // (it fills the file cache).
 //
 // Usage: startup_probe ROUNDS LABEL=PATH...   the first is the program measured
+#include <X11/Xlib.h>
+
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,7 @@ constexpr auto kSecondSample = seconds(10);
 constexpr auto kCloseGrace = seconds(10);
 
 struct Start {
+    std::string title; // of the first window shown (the program's name for it)
     double mapped_ms = NAN;
     double painted_ms = NAN;
     double cpu_at_paint_ms = NAN;
@@ -43,13 +47,34 @@ struct Program {
     std::vector<Start> starts;
 };
 
+// The window's title as the window manager shows it (UTF-8).
+std::string window_title(XSession& x, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(x.display(), window, x.atom("_NET_WM_NAME"), 0, LONG_MAX / 4, False,
+                           x.atom("UTF8_STRING"), &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return title;
+}
+
 Start start_once(XSession& x, const Program& program)
 {
     LaunchedProgram launched(x, {program.path});
     const Clock::time_point t0 = launched.started();
     Start start;
-    if (launched.wait_mapped(t0 + kStartLimit))
+    if (launched.wait_mapped(t0 + kStartLimit)) {
         start.mapped_ms = milliseconds(launched.mapped_at() - t0);
+        start.title = window_title(x, launched.window());
+    }
     if (launched.wait_first_paint(t0 + kStartLimit)) {
         start.painted_ms = milliseconds(launched.painted_at() - t0);
         start.cpu_at_paint_ms = tree_cpu_ms(launched.pid());
@@ -60,9 +85,12 @@ Start start_once(XSession& x, const Program& program)
     start.late = tree_memory(launched.pid());
     start.cpu_at_late_ms = tree_cpu_ms(launched.pid());
     const int status = launched.close(kCloseGrace);
-    std::fprintf(stderr, "  %-28s mapped %7.1f ms, painted %7.1f ms, %6.1f MiB in %d processes%s\n",
+    std::fprintf(stderr,
+                 "  %-28s mapped %7.1f ms, painted %7.1f ms, %6.1f MiB in %d processes, "
+                 "first window \"%s\"%s\n",
                  program.label.c_str(), start.mapped_ms, start.painted_ms, start.late.unique_mib,
-                 start.late.processes, status == 0 ? "" : ", did not end cleanly");
+                 start.late.processes, start.title.c_str(),
+                 status == 0 ? "" : ", did not end when closed");
     return start;
 }
 
