@@ -10,11 +10,13 @@ set(TOOLBOX_PACKAGE talvano-toolbox)
 # be put as the users' starting settings, with a link in bin.
 set(program_folder ${CMAKE_INSTALL_LIBDIR}/toolbox)
 install(TARGETS toolbox RUNTIME DESTINATION ${program_folder})
-# The web view module, loaded from the program's folder.
+# The web view module, loaded from the program's folder, and the helper that
+# fetches the release page, run from there.
 install(TARGETS toolbox_webview LIBRARY DESTINATION ${program_folder})
+install(TARGETS toolbox-fetch RUNTIME DESTINATION ${program_folder})
 # A stripped copy (cpack, cmake --install --strip) also loses the compilers'
 # version notes, as Debian's own packages do.
-foreach(file toolbox libtoolbox_webview.so)
+foreach(file toolbox toolbox-fetch libtoolbox_webview.so)
     install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment

@@ -1,10 +1,9 @@
 #include "host/host_services.hpp"
 
 #include "host/charset.hpp"
-#include "host/http_client.hpp"
 #include "host/ini_file.hpp"
 
-// The file, network and character-set operations are the same for every
+// The file and character-set operations are the same for every
 // binding; a test binding may still override them.
 
 Text HostServices::ini_read(const Text& file, const Text& section, const Text& key)
@@ -16,11 +15,6 @@ bool HostServices::ini_write(const Text& file, const Text& section, const Text& 
                              const Text& value)
 {
     return ::ini_write(file, section, key, value);
-}
-
-Bytes HostServices::http_get(const Text& address)
-{
-    return ::http_get(address);
 }
 
 Bytes HostServices::convert_encoding(const Bytes& input, const Text& from, const Text& to)

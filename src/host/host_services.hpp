@@ -1,7 +1,7 @@
 #pragma once
 // The one interface through which handlers reach anything outside their own
-// code: the window's controls, the clipboard, the desktop, the settings file
-// and the network. Handlers are plain functions taking a HostServices&; the
+// code: the window's controls, the clipboard, the desktop and the settings
+// file. Handlers are plain functions taking a HostServices&; the
 // Qt binding serves the running program, a recording fake serves the tests.
 //
 // No operation raises or reports an error: a failure gives an empty text, an
@@ -54,7 +54,6 @@ public:
     virtual bool ini_write(const Text& file, const Text& section, const Text& key,
                            const Text& value);
 
-    // Network and character sets.
-    virtual Bytes http_get(const Text& address);
+    // Character sets.
     virtual Bytes convert_encoding(const Bytes& input, const Text& from, const Text& to);
 };

@@ -8,7 +8,7 @@
 #include "app/lifecycle.hpp"
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
-#include "host/http_client.hpp"
+#include "host/program_output.hpp"
 #include "update/update_texts.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
@@ -24,7 +24,10 @@ Program::Program(Text program_directory, HostFactory make_host, PageFetch fetch_
             return std::make_unique<QtHost>(window, directory);
         };
     if (!fetch_release_page_)
-        fetch_release_page_ = [](const Text& address) { return http_get(address); };
+        fetch_release_page_ = [helper = directory_ + "/" + kFetchProgram](
+                                  const Text& address, const std::stop_token& stop) {
+            return program_output(helper, {address}, stop);
+        };
     register_feature_handlers(handlers_);
 }
 

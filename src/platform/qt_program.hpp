@@ -16,6 +16,10 @@
 class MainWindow;
 class ReplyLibraryUi;
 
+// The helper that fetches the release page, in the program folder:
+// `toolbox-fetch ADDRESS` writes the page's body to its standard output.
+inline constexpr const char* kFetchProgram = "toolbox-fetch";
+
 class Program {
 public:
     // Makes the host of the window; tests pass a host with parts replaced.
@@ -24,6 +28,9 @@ public:
 
     // Fetches the release page; tests fetch another address in its place.
     // Runs on the fetching thread: it must hold nothing the program owns.
+    // By default the fetch helper of the program folder (kFetchProgram) does
+    // it, so that the program itself never loads libcurl; closing the window
+    // kills the helper.
     using PageFetch = ReleaseFetch::Fetch;
 
     explicit Program(Text program_directory, HostFactory make_host = {},

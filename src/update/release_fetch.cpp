@@ -11,6 +11,7 @@ struct ReleaseFetch::Shared {
     std::optional<ReleaseNews> news;
     Notify notify;
     bool cancelled = false;
+    std::stop_source stop;
 
     // Called under the lock, so that cancel() cannot return while it runs.
     void deliver(ReleaseNews answer)
@@ -28,7 +29,7 @@ ReleaseFetch::ReleaseFetch(const Text& page, Fetch fetch) : shared_(std::make_sh
 {
     try {
         std::thread([shared = shared_, page, fetch = std::move(fetch)] {
-            shared->deliver(read_release_page(page, fetch(page)));
+            shared->deliver(read_release_page(page, fetch(page, shared->stop.get_token())));
         }).detach();
     } catch (const std::system_error&) {
         // No thread to fetch with: the page tells nothing, as when offline.
@@ -61,7 +62,10 @@ void ReleaseFetch::when_ready(Notify notify)
 
 void ReleaseFetch::cancel()
 {
-    const std::lock_guard lock(shared_->mutex);
-    shared_->cancelled = true;
-    shared_->notify = nullptr;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->cancelled = true;
+        shared_->notify = nullptr;
+    }
+    shared_->stop.request_stop();
 }

@@ -8,14 +8,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 #include "host/text.hpp"
 #include "update/update_check.hpp"
 
 class ReleaseFetch {
 public:
-    // Fetches the page's bytes; called once, on the fetching thread.
-    using Fetch = std::function<Bytes(const Text& address)>;
+    // Fetches the page's bytes; called once, on the fetching thread. The
+    // token is stopped by cancel(): a fetch may then give up at once.
+    using Fetch = std::function<Bytes(const Text& address, const std::stop_token& cancelled)>;
     using Notify = std::function<void(const ReleaseNews& news)>;
 
     // Starts fetching `page` at once.
@@ -32,7 +34,8 @@ public:
     // in already, else on the fetching thread. Never after cancel().
     void when_ready(Notify notify);
 
-    // From its return on, notify is neither running nor ever called.
+    // From its return on, notify is neither running nor ever called, and the
+    // fetch is told to stop.
     void cancel();
 
 private:

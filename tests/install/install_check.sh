@@ -20,6 +20,8 @@ fail() { echo "install check: $*" >&2; exit 1; }
 case "$folder" in "$prefix"/lib*/toolbox) ;; *) fail "program folder is $folder" ;; esac
 [ -f "$folder/libtoolbox_webview.so" ] || fail "no web view module beside the program"
 ! ldd "$program" | grep -q WebEngine || fail "the program links the web engine"
+[ -x "$folder/toolbox-fetch" ] || fail "no fetch helper beside the program"
+! ldd "$program" | grep -q libcurl || fail "the program links libcurl"
 id=example.talvano.toolbox
 [ -f "$prefix/share/applications/$id.desktop" ] || fail "no desktop entry"
 grep -q '^Exec=toolbox$' "$prefix/share/applications/$id.desktop" || fail "desktop entry Exec"

@@ -9,11 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
 
-int listening_socket(int* port)
+int listening_socket(const std::string& host, int* port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -22,12 +23,16 @@ int listening_socket(int* port)
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<std::uint16_t>(*port));
+    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+        (ntohl(address.sin_addr.s_addr) >> 24) != 127) {
+        close(fd);
+        throw std::runtime_error("not a loopback address: " + host);
+    }
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(fd, 16) != 0) {
         close(fd);
-        throw std::runtime_error("bind/listen on 127.0.0.1");
+        throw std::runtime_error("bind/listen on " + host);
     }
     socklen_t length = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
@@ -63,9 +68,10 @@ LoopbackReply LoopbackReply::redirect(std::string_view location, int status)
     return reply;
 }
 
-LoopbackServer::LoopbackServer(LoopbackReply fallback) : fallback_(std::move(fallback))
+LoopbackServer::LoopbackServer(LoopbackReply fallback, std::string host, int port)
+    : host_(std::move(host)), port_(port), fallback_(std::move(fallback))
 {
-    listener_ = listening_socket(&port_);
+    listener_ = listening_socket(host_, &port_);
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
         close(listener_);
@@ -108,7 +114,7 @@ void LoopbackServer::set_default(LoopbackReply reply)
 
 std::string LoopbackServer::url(std::string_view target) const
 {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(target);
+    return "http://" + host_ + ":" + std::to_string(port_) + std::string(target);
 }
 
 std::vector<std::string> LoopbackServer::requests() const
@@ -120,7 +126,7 @@ std::vector<std::string> LoopbackServer::requests() const
 int LoopbackServer::unused_port()
 {
     int port = 0;
-    const int fd = listening_socket(&port);
+    const int fd = listening_socket("127.0.0.1", &port);
     close(fd); // nothing listens there any more
     return port;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A small scripted HTTP server on 127.0.0.1 for tests of code that fetches
-// pages: it listens on a port of its own choosing, serves one connection at
+// A small scripted HTTP server on 127.0.0.1 (or another loopback address) for
+// tests of code that fetches pages: it listens on a port of its own choosing
+// (or the one it is given), serves one connection at
 // a time from a thread of its own, and records every request it receives.
 // What it answers is set per request target, with a default for the rest.
 #include <cstddef>
@@ -31,8 +32,10 @@ struct LoopbackReply {
 
 class LoopbackServer {
 public:
-    // Listens at once; answers with `fallback` until told otherwise.
-    explicit LoopbackServer(LoopbackReply fallback = LoopbackReply::ok("hello"));
+    // Listens at once, on host:port (an address of 127.0.0.0/8; port 0: one
+    // of its choosing); answers with `fallback` until told otherwise.
+    explicit LoopbackServer(LoopbackReply fallback = LoopbackReply::ok("hello"),
+                            std::string host = "127.0.0.1", int port = 0);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -42,7 +45,7 @@ public:
     void set_default(LoopbackReply reply);
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by the target.
+    // "http://<host>:<port>" followed by the target.
     std::string url(std::string_view target = "/") const;
 
     // The raw request heads received so far (request line and headers, up to
@@ -66,6 +69,7 @@ private:
     bool send_all(int connection, std::string_view data) const;
     bool pause_ms(int ms) const; // false when stopped meanwhile
 
+    std::string host_;
     int listener_ = -1;
     int stop_read_ = -1;
     int stop_write_ = -1;

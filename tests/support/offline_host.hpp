@@ -1,8 +1,6 @@
 #pragma once
-// A RecordingHost whose release page names the program's own version, so the
-// update check at creation stays quiet and a test sees the settings alone.
-#include <string>
-
+// A RecordingHost whose window names the program's own version, as the
+// program's window does, so a test sees the settings alone.
 #include "support/recording_host.hpp"
 #include "window/control_names.hpp"
 
@@ -11,10 +9,5 @@ public:
     explicit OfflineHost(Text program_directory) : RecordingHost(std::move(program_directory))
     {
         control(control::标签0当前版).content = "1.9";
-    }
-    Bytes http_get(const Text&) override
-    {
-        const std::string page = "<title>Talvano工具箱1.9~</title>";
-        return Bytes(page.begin(), page.end());
     }
 };

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <sstream>
 
-#include "host/http_client.hpp"
+#include "host/program_output.hpp"
 #include "platform/qt_program.hpp"
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
@@ -149,8 +149,12 @@ std::string shown_button_text(const QAbstractButton* button)
 Program::PageFetch release_page_fetch(const std::optional<std::string>& address)
 {
     if (address)
-        return [redirect = *address](const Text&) { return http_get(redirect); };
-    return [](const Text&) { return Bytes(kOwnVersionPage.begin(), kOwnVersionPage.end()); };
+        return [redirect = *address](const Text&, const std::stop_token& stop) {
+            return program_output(TOOLBOX_FETCH, {redirect}, stop);
+        };
+    return [](const Text&, const std::stop_token&) {
+        return Bytes(kOwnVersionPage.begin(), kOwnVersionPage.end());
+    };
 }
 
 AppFixture::AppFixture() : answer_(kAnswerNo)
@@ -261,10 +265,14 @@ void AppFixture::start()
             return std::make_unique<TestHost>(window, directory);
         },
         [fetch = release_page_fetch(release_redirect_),
-         gate = release_gate_open_](const Text& address) {
-            if (gate.valid())
-                gate.wait();
-            return fetch(address);
+         gate = release_gate_open_](const Text& address, const std::stop_token& stop) {
+            if (!gate.valid())
+                return fetch(address, stop);
+            // A held answer comes when the test lets it, also after the
+            // window has closed (which would stop the fetch at once), so the
+            // test sees where such an answer goes.
+            gate.wait();
+            return fetch(address, {});
         });
     try {
         program_->start();

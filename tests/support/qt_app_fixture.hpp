@@ -39,8 +39,9 @@ bool run_while_serving(QProcess& process, const QString& program, const QStringL
 // minute); empty when none appeared.
 QString wait_for_window_of(const QProcess& program);
 
-// The release page's fetch for a program under test: the page at `address`,
-// or, without one, a page naming the program's own version.
+// The release page's fetch for a program under test: the page at `address`
+// through the fetch helper, as the program fetches it, or, without one, a
+// page naming the program's own version.
 Program::PageFetch release_page_fetch(const std::optional<std::string>& address);
 
 struct SeenMessageBox {
@@ -69,7 +70,8 @@ public:
     // The update check fetches this address in place of the release page.
     void redirect_release_page(std::string address);
     // The release page's fetch waits until let_release_page_answer(), so a
-    // test decides when the answer comes (the fixture lets it at its end).
+    // test decides when the answer comes (the fixture lets it at its end);
+    // closing the window does not stop a held fetch.
     void hold_release_page();
     void let_release_page_answer();
     // The answer given to every message box (kAnswerYes or kAnswerNo).

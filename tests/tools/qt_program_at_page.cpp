@@ -4,12 +4,13 @@
 //
 // qt_program_at_page FOLDER RELEASE_URL yes|no CODE [CLOSE_AFTER_MS]
 //
-// The fetch starts on a line on the standard input (or its end) and ends with
-// the end of the input, so the test decides when the answer comes, or that
-// it never comes. Once the window is shown, CODE is typed into 优惠代码. Each message box is
-// answered as told, after a line "box <text>" and "window shown" or "window
-// hidden" on the standard output. With CLOSE_AFTER_MS the window is closed
-// that long after it was shown.
+// The fetch starts on a line on the standard input (or its end), through the
+// fetch helper as the program's own, and ends with the end of the input, so
+// the test decides when the answer comes, or that it never comes. Once the
+// window is shown, CODE is typed into 优惠代码. Each message box is answered
+// as told, after a line "box <text>" and "window shown" or "window hidden" on
+// the standard output. With CLOSE_AFTER_MS the window is closed that long
+// after it was shown.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -19,7 +20,7 @@
 #include <string>
 
 #include "host/charset.hpp"
-#include "host/http_client.hpp"
+#include "host/program_output.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_program.hpp"
@@ -52,10 +53,10 @@ int main(int argc, char** argv)
     prepare_application();
     int qt_argc = 1;
     QApplication application(qt_argc, argv);
-    Program program(argv[1], {}, [release_page](const Text&) {
+    Program program(argv[1], {}, [release_page](const Text&, const std::stop_token& stop) {
         std::string line;
         std::getline(std::cin, line);
-        Bytes body = http_get(release_page);
+        Bytes body = program_output(TOOLBOX_FETCH, {release_page}, stop);
         while (std::getline(std::cin, line)) {
         }
         return body;

@@ -11,9 +11,16 @@
 #include <QObject>
 #include <QProcess>
 
+#include <QTest>
+#include <QUrl>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "places/maker_places.hpp"
@@ -21,6 +28,8 @@
 #include "support/loopback_server.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_program.hpp"
+#include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -373,6 +382,182 @@ TEST_F(UpdateAtStart, ClosingWhileTheFetchHangsEndsWithStatusZero)
     EXPECT_EQ(settings_file(), gbk("[配置]\r\n优惠代码=EF56\r\n"));
     EXPECT_TRUE(opened_urls().empty());
     EXPECT_EQ(ended.errors.find("Sanitizer"), std::string::npos) << ended.errors;
+}
+
+// ---- The shipped program and its fetch helper -------------------------------
+// The shipped program in a folder of its own, with or without the fetch
+// helper beside it, in a mount namespace in which /etc/hosts names a loopback
+// address for the maker's release host: a server there on port 80 answers
+// the program's own release page address. Needs root (a mount namespace).
+
+// The running processes whose parent is `parent` and whose name is `name`.
+std::vector<pid_t> children_named(pid_t parent, const std::string& name)
+{
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        const std::size_t open = stat.find(" (");
+        const std::size_t close = stat.rfind(") ");
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state != 'Z' && stat.substr(open + 2, close - open - 2) == name)
+            found.push_back(std::stoi(pid));
+    }
+    return found;
+}
+
+// Gone, or ended and left only for init to reap.
+bool has_ended(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const std::size_t close = stat.rfind(") ");
+    return close == std::string::npos || stat[close + 2] == 'Z';
+}
+
+QString window_name(const QString& window)
+{
+    QProcess name;
+    name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+    name.waitForFinished(10000);
+    return QString::fromUtf8(name.readAllStandardOutput()).trimmed();
+}
+
+void press_keys_in(const QString& window, const QString& keys)
+{
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                       QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+class ShippedProgramUpdate : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              {QStringLiteral("--mount"), QStringLiteral("true")}) != 0)
+            GTEST_SKIP() << "no mount namespace of its own here (not root?)";
+    }
+
+    void TearDown() override
+    {
+        if (toolbox.state() != QProcess::NotRunning) {
+            toolbox.kill();
+            toolbox.waitForFinished(10000);
+        }
+    }
+
+    // Starts the program; returns its first window once it shows.
+    QString start(bool with_helper)
+    {
+        const std::string program = folder.file("toolbox");
+        std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
+        if (with_helper)
+            std::filesystem::copy_file(TOOLBOX_FETCH, folder.file(kFetchProgram));
+        const std::string release_host =
+            QUrl(QString::fromUtf8(maker::kReleasePage.data(), maker::kReleasePage.size()))
+                .host()
+                .toStdString();
+        const std::string hosts =
+            etc.write_file("hosts", "127.0.0.1 localhost\n" + address + " " + release_host + "\n");
+        toolbox.setWorkingDirectory(QStringLiteral("/"));
+        toolbox.start(QStringLiteral("unshare"),
+                      {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                       QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount --bind \"$0\" /etc/hosts && exec \"$1\""),
+                       QString::fromStdString(hosts), QString::fromStdString(program)});
+        return wait_for_window_of(toolbox);
+    }
+
+    // Closes the window with the window manager's close and waits for the end.
+    void close_and_wait(const QString& window)
+    {
+        press_keys_in(window, QStringLiteral("alt+F4"));
+        ASSERT_TRUE(toolbox.waitForFinished(30000));
+        EXPECT_EQ(toolbox.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(toolbox.exitCode(), 0);
+    }
+
+    // A loopback address of this test's own, so that runs side by side never meet.
+    std::string address = "127." + std::to_string(1 + getpid() % 250) + "." +
+                          std::to_string(getpid() / 250 % 250) + ".80";
+    LoopbackServer server{LoopbackReply::ok(release_page("2.0")), address, 80};
+    TempDir folder;
+    TempDir etc;
+    QProcess toolbox;
+};
+
+TEST_F(ShippedProgramUpdate, AskedThroughTheHelperTheOfferComesBeforeTheWindow)
+{
+    const QString box = start(/*with_helper=*/true);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_EQ(window_name(box), QStringLiteral("程序已更新"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].substr(0, server.requests()[0].find("\r\n")),
+              "GET /s/release HTTP/1.0");
+
+    press_keys_in(box, QStringLiteral("Escape")); // No
+    QString window;
+    for (int i = 0; i < 600 && (window.isEmpty() || window == box); ++i) {
+        QTest::qWait(100);
+        window = wait_for_window_of(toolbox);
+    }
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_NE(window, box) << "the window shows after No";
+    close_and_wait(window);
+}
+
+TEST_F(ShippedProgramUpdate, WithoutTheHelperNoBoxAndTheWindowShows)
+{
+    const QString window = start(/*with_helper=*/false);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_NE(window_name(window), QStringLiteral("程序已更新"));
+    close_and_wait(window);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// The server takes the request and never answers: the window shows, closing
+// ends the program at once, and the helper it started goes with it.
+TEST_F(ShippedProgramUpdate, SilentServerClosingEndsTheProgramAndItsHelper)
+{
+    LoopbackReply silent;
+    silent.never_answer = true;
+    server.set_default(silent);
+
+    const QString window = start(/*with_helper=*/true);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_NE(window_name(window), QStringLiteral("程序已更新"));
+    const auto program = static_cast<pid_t>(toolbox.processId());
+    std::vector<pid_t> helpers;
+    for (int i = 0; i < 500 && helpers.empty(); ++i) {
+        QTest::qWait(10);
+        helpers = children_named(program, kFetchProgram);
+    }
+    ASSERT_EQ(helpers.size(), 1u) << "the helper waits for the server";
+    ASSERT_EQ(server.requests().size(), 1u);
+
+    QElapsedTimer closing;
+    closing.start();
+    close_and_wait(window);
+    // Well before the helper's own 10 s limit would have ended it.
+    EXPECT_LT(closing.elapsed(), 8000);
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = has_ended(helpers[0]);
+        if (!ended)
+            QTest::qWait(10);
+    }
+    EXPECT_TRUE(ended) << "a helper of the program still runs 1 s after its end";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "host/charset.hpp"
 #include "host/http_client.hpp"
+#include "host/program_output.hpp"
 #include "support/loopback_server.hpp"
 #include "update/release_fetch.hpp"
 
@@ -29,7 +30,7 @@ auto soon(std::chrono::milliseconds ms)
 
 ReleaseFetch::Fetch real_fetch()
 {
-    return [](const Text& address) { return http_get(address); };
+    return [](const Text& address, const std::stop_token&) { return http_get(address); };
 }
 
 LoopbackReply silent()
@@ -90,12 +91,12 @@ TEST(ReleaseFetch, AnswerAfterCancelOrDropGoesNowhere)
         SCOPED_TRACE(drop ? "dropped" : "cancelled");
         LoopbackServer server(silent());
         auto fetched = std::make_shared<std::promise<void>>();
-        auto fetch = std::make_unique<ReleaseFetch>(server.url("/s/release"),
-                                                    [fetched](const Text& address) {
-                                                        Bytes body = http_get(address);
-                                                        fetched->set_value();
-                                                        return body;
-                                                    });
+        auto fetch = std::make_unique<ReleaseFetch>(
+            server.url("/s/release"), [fetched](const Text& address, const std::stop_token&) {
+                Bytes body = http_get(address);
+                fetched->set_value();
+                return body;
+            });
         std::atomic<bool> notified = false;
         fetch->when_ready([&notified](const ReleaseNews&) { notified = true; });
         for (int i = 0; i < 500 && server.requests().empty(); ++i)
@@ -114,6 +115,29 @@ TEST(ReleaseFetch, AnswerAfterCancelOrDropGoesNowhere)
             std::this_thread::sleep_for(100ms); // the thread delivers to the state it keeps
         EXPECT_FALSE(notified);
     }
+}
+
+// Through the fetch helper, as the program fetches: cancelling kills the
+// helper, so a fetch that a silent server holds ends at once, not at the
+// helper's own 10 s limit.
+TEST(ReleaseFetch, CancelEndsAHelperFetchAtOnce)
+{
+    LoopbackServer server(silent());
+    auto fetched = std::make_shared<std::promise<void>>();
+    ReleaseFetch fetch(server.url("/s/release"),
+                       [fetched](const Text& address, const std::stop_token& stop) {
+                           Bytes body = program_output(TOOLBOX_FETCH, {address}, stop);
+                           fetched->set_value();
+                           return body;
+                       });
+    for (int i = 0; i < 1000 && server.requests().empty(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server.requests().size(), 1u) << "the helper's request is out";
+
+    const auto cancelled = std::chrono::steady_clock::now();
+    fetch.cancel();
+    ASSERT_EQ(fetched->get_future().wait_for(kPatience), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 5s);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/charset.hpp"
-#include "host/http_client.hpp"
+#include "host/program_output.hpp"
 #include "support/loopback_server.hpp"
 #include "support/recording_host.hpp"
 #include "update/release_fetch.hpp"
@@ -108,7 +108,9 @@ protected:
     // offer (the code is in exit_code).
     bool run_check(const Text& address)
     {
-        ReleaseFetch fetch(address, [](const Text& page) { return http_get(page); });
+        ReleaseFetch fetch(address, [](const Text& page, const std::stop_token& stop) {
+            return program_output(TOOLBOX_FETCH, {page}, stop);
+        });
         const std::optional<ReleaseNews> news =
             fetch.wait_until(std::chrono::steady_clock::now() + std::chrono::seconds(30));
         EXPECT_TRUE(news.has_value()) << "the fetch ends within its own limits";
