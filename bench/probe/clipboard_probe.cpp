@@ -2,12 +2,17 @@
 // click (the button's release) until another client can read the new text
 // from the CLIPBOARD, in the program and in its plain-Qt floor (the floor
 // window whose button of the same name puts the same text on the clipboard
-// with QClipboard::setText). Before every click the probe takes the clipboard
-// itself, so each click really changes its owner. The floor is given the
-// text the program copied; every later click of either must give that text.
+// with QClipboard::setText). Beside it, the same floor doing what the user
+// sees of the program's click in plain Qt: the text shown in the big box
+// (QPlainTextEdit::setPlainText, then drawn) and what the box holds copied;
+// the difference between the two floors is what showing the text costs.
+// Before every click the probe takes the clipboard itself, so each click
+// really changes its owner. The floors are given the text the program
+// copied; every later click of any of them must give that text.
 //
 // Usage: clipboard_probe ROUNDS CLICKS PROGRAM FLOOR
-//   each round starts the program, then the floor, and clicks CLICKS times in each
+//   each round starts the program, then the floor in its two modes, and
+//   clicks CLICKS times in each
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +65,15 @@ Clicks click_session(XSession& x, Clipboard& clipboard, const std::vector<std::s
     return figures;
 }
 
+// One program clicked in every round, and what its clicks gave.
+struct Clicked {
+    std::string label;
+    std::vector<std::string> command;
+    bool given_the_text; // a floor: the text the program copied is its last argument
+    Clicks figures;
+    std::vector<double> round_medians; // of the read times
+};
+
 double median_of(const std::vector<double>& values)
 {
     return spread(values).median;
@@ -82,39 +96,50 @@ try {
     const std::string load_before = load_average();
     Clipboard clipboard(x);
 
+    // The program first: the floors are given the text it copied.
     std::string copied;
-    Series program_read{"toolbox", {}};
-    Series floor_read{"plain-Qt floor", {}};
-    Series program_taken{"toolbox", {}};
-    Series floor_taken{"plain-Qt floor", {}};
-    Series program_rounds{"toolbox", {}};
-    Series floor_rounds{"plain-Qt floor", {}};
+    std::vector<Clicked> clicked = {
+        {"toolbox", {program}, false, {}, {}},
+        {"plain-Qt floor", {floor, "copy", std::string(kButton)}, true, {}, {}},
+        {"plain-Qt floor + box shown", {floor, "show-copy", std::string(kButton)}, true, {}, {}},
+    };
     for (int round = 1; round <= rounds; ++round) {
-        const Clicks p = click_session(x, clipboard, {program}, copied, clicks);
-        const Clicks f = click_session(x, clipboard, {floor, "copy", std::string(kButton), copied},
-                                       copied, clicks);
-        std::fprintf(stderr,
-                     "round %d of %d: click → text read, median: toolbox %.2f ms, floor %.2f ms\n",
-                     round, rounds, median_of(p.read_ms), median_of(f.read_ms));
-        program_read.values.insert(program_read.values.end(), p.read_ms.begin(), p.read_ms.end());
-        floor_read.values.insert(floor_read.values.end(), f.read_ms.begin(), f.read_ms.end());
-        program_taken.values.insert(program_taken.values.end(), p.taken_ms.begin(),
-                                    p.taken_ms.end());
-        floor_taken.values.insert(floor_taken.values.end(), f.taken_ms.begin(), f.taken_ms.end());
-        program_rounds.values.push_back(median_of(p.read_ms));
-        floor_rounds.values.push_back(median_of(f.read_ms));
+        std::string medians;
+        for (Clicked& c : clicked) {
+            std::vector<std::string> command = c.command;
+            if (c.given_the_text)
+                command.push_back(copied);
+            const Clicks figures = click_session(x, clipboard, command, copied, clicks);
+            c.figures.taken_ms.insert(c.figures.taken_ms.end(), figures.taken_ms.begin(),
+                                      figures.taken_ms.end());
+            c.figures.read_ms.insert(c.figures.read_ms.end(), figures.read_ms.begin(),
+                                     figures.read_ms.end());
+            c.round_medians.push_back(median_of(figures.read_ms));
+            char figure[32];
+            std::snprintf(figure, sizeof figure, " %.2f ms", c.round_medians.back());
+            medians += (medians.empty() ? "" : ", ") + c.label + figure;
+        }
+        std::fprintf(stderr, "round %d of %d: click → text read, median: %s\n", round, rounds,
+                     medians.c_str());
     }
+    const auto each = [&](auto values_of) {
+        std::vector<Series> all;
+        all.reserve(clicked.size());
+        for (const Clicked& c : clicked)
+            all.push_back({c.label, values_of(c)});
+        return all;
+    };
 
     std::printf("Click on %s → clipboard, read by another X client; %d rounds of %d clicks, "
                 "median (min–max); %zu bytes of UTF-8; load average before %s, after %s\n\n",
                 std::string(kButton).c_str(), rounds, clicks, copied.size(), load_before.c_str(),
                 load_average().c_str());
     print_measure("click → the clipboard has a new owner (XFIXES), ms, every click",
-                  {program_taken, floor_taken}, 2, false);
-    print_measure("click → the text has been read, ms, every click", {program_read, floor_read}, 2,
-                  false);
+                  each([](const Clicked& c) { return c.figures.taken_ms; }), 2, false);
+    print_measure("click → the text has been read, ms, every click",
+                  each([](const Clicked& c) { return c.figures.read_ms; }), 2, false);
     print_measure("click → the text has been read, ms, median of each round (ratio per round)",
-                  {program_rounds, floor_rounds}, 2, true);
+                  each([](const Clicked& c) { return c.round_medians; }), 2, true);
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "clipboard_probe: %s\n", e.what());

@@ -7,6 +7,9 @@
 // With arguments it is also the plain-Qt floor of the program's actions, for
 // the probes that time them from outside:
 //   floor_window copy BUTTON TEXT       BUTTON puts TEXT on the clipboard
+//   floor_window show-copy BUTTON TEXT  BUTTON also shows TEXT in the big box
+//                                       first and copies what the box holds,
+//                                       as the program's reply buttons do
 //   floor_window journal NAME=VALUE...  粘贴, 替换 and 复制 done with QClipboard,
 //                                       QString::replace and setPlainText; the
 //                                       named edit boxes start with the values
@@ -204,6 +207,13 @@ int main(int argc, char** argv)
         QObject::connect(window.control<QPushButton>(args[2].toStdString()), &QPushButton::clicked,
                          &window,
                          [text = args[3]] { QGuiApplication::clipboard()->setText(text); });
+    } else if (args.size() == 4 && args[1] == QLatin1String("show-copy")) {
+        auto* box = window.control<QPlainTextEdit>(control::编辑框0);
+        QObject::connect(window.control<QPushButton>(args[2].toStdString()), &QPushButton::clicked,
+                         box, [text = args[3], box] {
+                             box->setPlainText(text);
+                             QGuiApplication::clipboard()->setText(box->toPlainText());
+                         });
     } else if (args.size() >= 2 && args[1] == QLatin1String("journal")) {
         connect_journal(window);
         for (const QString& preset : args.mid(2)) {

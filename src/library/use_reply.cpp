@@ -1,5 +1,6 @@
 #include "library/use_reply.hpp"
 
+#include "library/library_cache.hpp"
 #include "library/library_store.hpp"
 #include "library/placeholders.hpp"
 #include "replies/show_reply.hpp"
@@ -18,8 +19,10 @@ void use_reply(HostServices& host, const Reply& reply, std::chrono::year_month_d
 
 void press_reply_button(HostServices& host, ControlName button)
 {
-    const LoadedLibrary loaded = load_library(library_folder(host));
-    if (const Reply* reply = loaded.library.find_builtin(button))
+    // Read again only when the file has changed since the last press.
+    static LibraryCache cache;
+    const std::shared_ptr<const LoadedLibrary> loaded = cache.load(library_folder(host));
+    if (const Reply* reply = loaded->library.find_builtin(button))
         use_reply(host, *reply, local_today());
 }
 

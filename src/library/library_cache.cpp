@@ -1,0 +1,57 @@
+#include "library/library_cache.hpp"
+
+#include <sys/stat.h>
+
+#include <tuple>
+
+namespace library {
+
+namespace {
+
+std::chrono::nanoseconds since_epoch(const timespec& t)
+{
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+} // namespace
+
+bool LibraryCache::Stamp::operator==(const Stamp& other) const
+{
+    auto fields = [](const Stamp& s) {
+        return std::make_tuple(s.device, s.inode, s.size, s.modified.tv_sec, s.modified.tv_nsec,
+                               s.changed.tv_sec, s.changed.tv_nsec);
+    };
+    return fields(*this) == fields(other);
+}
+
+std::optional<LibraryCache::Stamp> LibraryCache::stamp_of(const Text& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+std::shared_ptr<const LoadedLibrary> LibraryCache::load(const Text& folder)
+{
+    const Text path = library_path(folder);
+    // Taken before the file is read: a change while it is read shows at the
+    // next look.
+    const std::optional<Stamp> stamp = stamp_of(path);
+    if (loaded_ && settled_ && path == path_ && stamp == stamp_)
+        return loaded_;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    loaded_ = std::make_shared<const LoadedLibrary>(load_library(folder));
+    path_ = path;
+    stamp_ = stamp;
+    // A missing file stays missing until stat finds one; a file that could
+    // not be read is tried again at every look.
+    settled_ = loaded_->state == LibraryFileState::Missing
+                   ? !stamp
+                   : loaded_->state == LibraryFileState::Loaded && stamp &&
+                         since_epoch(stamp->changed) + settle_time_ <= now &&
+                         since_epoch(stamp->modified) + settle_time_ <= now;
+    return loaded_;
+}
+
+} // namespace library

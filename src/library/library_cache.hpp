@@ -1,0 +1,54 @@
+#pragma once
+// The library file read once and kept while it stays as it was: a reply
+// button's press looks at the file (one stat) instead of reading and parsing
+// it again. Any change to the file, by this program or another, shows at the
+// next look: the file's device, inode, size, modification and change times
+// are compared, and a file changed just before it was read (within times the
+// file system may not tell apart) is read again at every look until it has
+// settled.
+#include <sys/types.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+#include "host/text.hpp"
+#include "library/library_store.hpp"
+
+namespace library {
+
+class LibraryCache {
+public:
+    // How long after its last change a file's times are trusted to tell a
+    // later change: above the coarsest times of common file systems (2 s).
+    static constexpr std::chrono::seconds kSettleTime{3};
+
+    explicit LibraryCache(std::chrono::nanoseconds settle_time = kSettleTime)
+        : settle_time_(settle_time)
+    {
+    }
+
+    // What load_library(folder) gives now. Used from one thread.
+    std::shared_ptr<const LoadedLibrary> load(const Text& folder);
+
+private:
+    // What stat tells of the file; nothing when there is none.
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+        timespec changed{};
+        bool operator==(const Stamp& other) const;
+    };
+    static std::optional<Stamp> stamp_of(const Text& path);
+
+    std::chrono::nanoseconds settle_time_;
+    Text path_;
+    std::optional<Stamp> stamp_;
+    bool settled_ = false;
+    std::shared_ptr<const LoadedLibrary> loaded_;
+};
+
+} // namespace library
