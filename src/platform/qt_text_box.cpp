@@ -17,9 +17,22 @@ struct CutText {
     std::vector<int> cuts;
 };
 
+bool has_long_line(const QString& text)
+{
+    qsizetype line_start = 0;
+    for (qsizetype line_end; (line_end = text.indexOf(QLatin1Char('\n'), line_start)) >= 0;
+         line_start = line_end + 1)
+        if (line_end - line_start > kBlockChars)
+            return true;
+    return text.size() - line_start > kBlockChars;
+}
+
 CutText cut_long_lines(const QString& text)
 {
+    if (!has_long_line(text))
+        return {};
     CutText result;
+    result.text.reserve(text.size() + text.size() / kBlockChars + 1);
     qsizetype line_start = 0;
     for (;;) {
         qsizetype line_end = text.indexOf(QLatin1Char('\n'), line_start);
@@ -41,8 +54,6 @@ CutText cut_long_lines(const QString& text)
         result.text += QLatin1Char('\n');
         line_start = line_end + 1;
     }
-    if (result.cuts.empty())
-        return {};
     return result;
 }
 

@@ -73,13 +73,13 @@ QString wait_for_window_of(const QProcess& program)
     // ended is noticed at once.
     QElapsedTimer timer;
     timer.start();
-    while (program.state() == QProcess::Running && timer.elapsed() < 60000) {
+    while (program.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
         QProcess search;
         search.start(QStringLiteral("xdotool"),
                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                       QStringLiteral("--pid"), QString::number(program.processId())});
         search.waitForFinished(10000);
-        const QString found =
+        QString found =
             QString::fromUtf8(search.readAllStandardOutput()).split('\n').first().trimmed();
         if (!found.isEmpty())
             return found;
