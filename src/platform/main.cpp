@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "platform/qt_program.hpp"
@@ -7,6 +8,12 @@
 // The program reads no command line: Qt gets only the program's name.
 int main()
 {
+    // A journal text of megabytes passes through a few buffers of its size
+    // on every press. Kept in the heap once freed (up to 32 MiB), they are
+    // reused warm instead of being mapped afresh and faulted in page by page
+    // each time, which cost more than the work on the text itself.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     prepare_application();
     static char name[] = "toolbox";
     static char* argv[] = {name, nullptr};

@@ -2,23 +2,45 @@
 
 #include "host/charset.hpp"
 
+// Each crossing is one pass over the text besides the conversion itself: a
+// journal text of megabytes crosses on every press.
+
 QString to_desktop_text(const Text& text)
 {
-    QString result = QString::fromStdString(to_desktop(text));
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
+    std::string utf8 = to_desktop(text);
+    // CR LF and a lone CR become LF, in place (both are single bytes in UTF-8).
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        if (utf8[at] != '\r') {
+            utf8[kept++] = utf8[at];
+            continue;
+        }
+        utf8[kept++] = '\n';
+        if (at + 1 < utf8.size() && utf8[at + 1] == '\n')
+            ++at;
+    }
+    utf8.resize(kept);
+    return QString::fromStdString(utf8);
 }
 
 Text from_desktop_text(const QString& text)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // A paragraph or line separator is a line break to a widget too.
-    lines.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    lines.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-    lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // CR LF, a lone CR or LF, and a paragraph or line separator (a line break
+    // to a widget too) each become CR LF.
+    QString lines;
+    lines.reserve(text.size() + text.size() / 16 + 16);
+    const QChar* const end = text.constData() + text.size();
+    for (const QChar* c = text.constData(); c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u == u'\r' || u == u'\n' || u == QChar::ParagraphSeparator ||
+            u == QChar::LineSeparator) {
+            lines += QLatin1String("\r\n");
+            if (u == u'\r' && c + 1 != end && c[1] == u'\n')
+                ++c;
+        } else {
+            lines += *c;
+        }
+    }
     return from_desktop(lines.toStdString());
 }
 
