@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <stdexcept>
 
 Clipboard::Clipboard(XSession& x)
@@ -125,21 +124,12 @@ std::optional<Clock::time_point> Clipboard::wait_taken(Clock::time_point after,
 // announced an incremental transfer instead of the text.
 std::optional<std::string> Clipboard::take_property(bool& incremental)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x_.display(), x_.own_window(), property_, 0, LONG_MAX / 4, True,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+    std::optional<WindowProperty> taken =
+        x_.read_property(x_.own_window(), property_, AnyPropertyType, /*remove=*/true);
+    if (!taken)
         return std::nullopt;
-    incremental = type == incr_;
-    std::string text;
-    if (data && format == 8)
-        text.assign(reinterpret_cast<const char*>(data), count);
-    if (data)
-        XFree(data);
-    return text;
+    incremental = taken->type == incr_;
+    return std::move(taken->bytes);
 }
 
 std::optional<std::string> Clipboard::read(Clock::time_point deadline)

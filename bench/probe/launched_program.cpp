@@ -18,19 +18,9 @@ namespace {
 // The _NET_WM_PID of a window; 0 when it has none.
 pid_t window_pid(XSession& x, Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(x.display(), window, x.atom("_NET_WM_PID"), 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 32 && count == 1)
-        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
+    const std::optional<WindowProperty> pid =
+        x.read_property(window, x.atom("_NET_WM_PID"), XA_CARDINAL);
+    return pid && pid->numbers.size() == 1 ? static_cast<pid_t>(pid->numbers[0]) : 0;
 }
 
 // The child of the root window that holds `window` (a window manager's frame).
@@ -171,17 +161,23 @@ std::optional<Clock::time_point> LaunchedProgram::sync(Clock::time_point deadlin
     return answered;
 }
 
-std::optional<Clock::time_point> LaunchedProgram::ping(Clock::time_point deadline)
+void LaunchedProgram::send_protocol(const char* protocol, long first, long second)
 {
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = window_;
     message.xclient.message_type = x_.atom("WM_PROTOCOLS");
     message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(x_.atom("_NET_WM_PING"));
-    message.xclient.data.l[1] = ++ping_token_; // told apart from the window manager's pings
-    message.xclient.data.l[2] = static_cast<long>(window_);
+    message.xclient.data.l[0] = static_cast<long>(x_.atom(protocol));
+    message.xclient.data.l[1] = first;
+    message.xclient.data.l[2] = second;
     XSendEvent(x_.display(), window_, False, NoEventMask, &message);
+}
+
+std::optional<Clock::time_point> LaunchedProgram::ping(Clock::time_point deadline)
+{
+    // The token tells the probe's pings apart from the window manager's.
+    send_protocol("_NET_WM_PING", ++ping_token_, static_cast<long>(window_));
     const Clock::time_point sent = Clock::now();
     if (x_.wait(deadline, [&](const XEvent&) { return pong_at_ > sent; }))
         return pong_at_;
@@ -207,14 +203,7 @@ void LaunchedProgram::client_origin(int& x, int& y) const
 int LaunchedProgram::close(Clock::duration grace)
 {
     if (window_) {
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = window_;
-        message.xclient.message_type = x_.atom("WM_PROTOCOLS");
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = static_cast<long>(x_.atom("WM_DELETE_WINDOW"));
-        message.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x_.display(), window_, False, NoEventMask, &message);
+        send_protocol("WM_DELETE_WINDOW", CurrentTime, 0);
         x_.flush();
     }
     end_tree(grace);

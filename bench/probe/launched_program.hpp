@@ -69,6 +69,8 @@ public:
 private:
     bool handle(const XEvent& event);
     std::optional<Clock::time_point> ping(Clock::time_point deadline);
+    // A WM_PROTOCOLS message to the window, as a window manager sends it.
+    void send_protocol(const char* protocol, long first, long second);
     void end_tree(Clock::duration grace);
 
     XSession& x_;

@@ -7,9 +7,6 @@
 // (it fills the file cache).
 //
 // Usage: startup_probe ROUNDS LABEL=PATH...   the first is the program measured
-#include <X11/Xlib.h>
-
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,20 +47,9 @@ struct Program {
 // The window's title as the window manager shows it (UTF-8).
 std::string window_title(XSession& x, Window window)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(x.display(), window, x.atom("_NET_WM_NAME"), 0, LONG_MAX / 4, False,
-                           x.atom("UTF8_STRING"), &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 8)
-        title.assign(reinterpret_cast<const char*>(data), count);
-    if (data)
-        XFree(data);
-    return title;
+    const std::optional<WindowProperty> title =
+        x.read_property(window, x.atom("_NET_WM_NAME"), x.atom("UTF8_STRING"));
+    return title ? title->bytes : std::string();
 }
 
 Start start_once(XSession& x, const Program& program)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <climits>
 #include <csignal>
 #include <stdexcept>
 
@@ -70,6 +71,26 @@ XSession::~XSession()
 Atom XSession::atom(const char* name) const
 {
     return XInternAtom(display_, name, False);
+}
+
+std::optional<WindowProperty> XSession::read_property(Window window, Atom name, Atom type,
+                                                      bool remove) const
+{
+    WindowProperty property;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, name, 0, LONG_MAX / 4, remove ? True : False, type,
+                           &property.type, &property.format, &count, &after, &data) != Success)
+        return std::nullopt;
+    if (data && property.format == 8)
+        property.bytes.assign(reinterpret_cast<const char*>(data), count);
+    else if (data && property.format == 32)
+        property.numbers.assign(reinterpret_cast<const long*>(data),
+                                reinterpret_cast<const long*>(data) + count);
+    if (data)
+        XFree(data);
+    return property;
 }
 
 int XSession::add_standing_handler(Handler handler)

@@ -9,8 +9,19 @@
 #include <functional>
 #include <string>
 #include <map>
+#include <optional>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
+
+// A window's property as read: its type, and its items as bytes (format 8)
+// or as numbers (format 32, each held in a C long, as Xlib hands them).
+struct WindowProperty {
+    Atom type = None;
+    int format = 0;
+    std::string bytes;
+    std::vector<long> numbers;
+};
 
 double milliseconds(Clock::duration d);
 
@@ -27,6 +38,10 @@ public:
     // An unmapped window of the probe: selection owner and requestor.
     Window own_window() const { return own_window_; }
     Atom atom(const char* name) const;
+    // The whole property of the given type (any type by default), deleted
+    // after reading when `remove`; nothing when the server refuses.
+    std::optional<WindowProperty>
+    read_property(Window window, Atom name, Atom type = AnyPropertyType, bool remove = false) const;
     int damage_event_base() const { return damage_event_base_; }
     int fixes_event_base() const { return fixes_event_base_; }
 
