@@ -6,13 +6,13 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "host/program_output.hpp"
+#include "support/process_state.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -28,16 +28,6 @@ Bytes bytes(std::string_view s)
 bool no_child_left()
 {
     return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
-}
-
-// Gone, or ended and waiting only for init to reap it.
-bool has_ended(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    std::getline(file, stat);
-    const std::size_t after_name = stat.rfind(") ");
-    return after_name == std::string::npos || stat[after_name + 2] == 'Z';
 }
 
 TEST(ProgramOutput, GivesTheBytesAsWrittenAndPassesArgumentsAsTheyAre)

@@ -57,6 +57,15 @@ std::string decode_qr(const QImage& image)
 const std::string kTypedLine = "付款 a b&c#d+e=f%20 说明";
 const Text kTypedText = gbk(kTypedLine + "\r\n第二行");
 
+// Starts the program and shows the QR code of `typed` as 生成二维码 does.
+QrCodeView* show_code_of(Links& test, const Text& typed)
+{
+    test.start();
+    test.set_content(control::编辑框1, typed);
+    test.click(control::按钮1);
+    return test.window().viewer(control::超文本浏览框1)->code_view();
+}
+
 // Runs `action` on the menu, dialog or box that the next step opens, once it is up.
 void when_modal_opens(const std::function<void(QWidget*)>& action)
 {
@@ -197,10 +206,7 @@ TEST_F(Links, ATooLongTextShowsTheNoticeInsteadOfACode)
 
 TEST_F(Links, TheShownCodeIsCopiedAsAPngImageByItsMenuAndByCtrlC)
 {
-    start();
-    set_content(control::编辑框1, kTypedText);
-    click(control::按钮1);
-    QrCodeView* code = window().viewer(control::超文本浏览框1)->code_view();
+    QrCodeView* code = show_code_of(*this, kTypedText);
     ASSERT_NE(code, nullptr);
 
     // Right-click, then 复制图片 in the menu that opens.
@@ -233,10 +239,7 @@ TEST_F(Links, TheShownCodeIsCopiedAsAPngImageByItsMenuAndByCtrlC)
 
 TEST_F(Links, TheShownCodeIsSavedAsAPngFileWhereTheUserSays)
 {
-    start();
-    set_content(control::编辑框1, kTypedText);
-    click(control::按钮1);
-    QrCodeView* code = window().viewer(control::超文本浏览框1)->code_view();
+    QrCodeView* code = show_code_of(*this, kTypedText);
     ASSERT_NE(code, nullptr);
 
     const std::string path = folder().file("收款码"); // the dialog adds ".png"

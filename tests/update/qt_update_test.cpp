@@ -16,8 +16,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -26,6 +24,7 @@
 #include "places/maker_places.hpp"
 #include "host/charset.hpp"
 #include "support/loopback_server.hpp"
+#include "support/process_state.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_program.hpp"
@@ -389,41 +388,6 @@ TEST_F(UpdateAtStart, ClosingWhileTheFetchHangsEndsWithStatusZero)
 // helper beside it, in a mount namespace in which /etc/hosts names a loopback
 // address for the maker's release host: a server there on port 80 answers
 // the program's own release page address. Needs root (a mount namespace).
-
-// The running processes whose parent is `parent` and whose name is `name`.
-std::vector<pid_t> children_named(pid_t parent, const std::string& name)
-{
-    std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream file(entry.path() / "stat");
-        std::string stat;
-        std::getline(file, stat);
-        const std::size_t open = stat.find(" (");
-        const std::size_t close = stat.rfind(") ");
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state = 0;
-        pid_t ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent && state != 'Z' && stat.substr(open + 2, close - open - 2) == name)
-            found.push_back(std::stoi(pid));
-    }
-    return found;
-}
-
-// Gone, or ended and left only for init to reap.
-bool has_ended(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    std::getline(file, stat);
-    const std::size_t close = stat.rfind(") ");
-    return close == std::string::npos || stat[close + 2] == 'Z';
-}
 
 QString window_name(const QString& window)
 {
