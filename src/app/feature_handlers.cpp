@@ -4,9 +4,9 @@
 #include "links/link_handlers.hpp"
 #include "library/reply_handlers.hpp"
 
-void register_feature_handlers(HandlerRegistry& registry)
+void register_feature_handlers(HandlerRegistry& registry, library::LibraryService& library)
 {
-    register_reply_handlers(registry);
+    register_reply_handlers(registry, library);
     register_link_handlers(registry);
     register_journal_handlers(registry);
 }

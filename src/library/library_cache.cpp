@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <numeric>
 #include <tuple>
+#include <vector>
 
 namespace library {
 
@@ -11,6 +13,16 @@ namespace {
 std::chrono::nanoseconds since_epoch(const timespec& t)
 {
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+bool same_library(const LoadedLibrary& a, const LoadedLibrary& b)
+{
+    const auto stored = [](const ReplyLibrary& library) {
+        std::vector<std::size_t> every_group(library.groups().size());
+        std::iota(every_group.begin(), every_group.end(), std::size_t{0});
+        return stored_file_text(library, every_group, StoredContent::Library);
+    };
+    return a.state == b.state && stored(a.library) == stored(b.library);
 }
 
 } // namespace
@@ -41,7 +53,9 @@ std::shared_ptr<const LoadedLibrary> LibraryCache::load(const Text& folder)
     if (loaded_ && settled_ && path == path_ && stamp == stamp_)
         return loaded_;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    loaded_ = std::make_shared<const LoadedLibrary>(load_library(folder));
+    auto fresh = std::make_shared<const LoadedLibrary>(load_library(folder));
+    if (!loaded_ || path != path_ || !same_library(*fresh, *loaded_))
+        loaded_ = std::move(fresh);
     path_ = path;
     stamp_ = stamp;
     // A missing file stays missing until stat finds one; a file that could
@@ -52,6 +66,15 @@ std::shared_ptr<const LoadedLibrary> LibraryCache::load(const Text& folder)
                          since_epoch(stamp->changed) + settle_time_ <= now &&
                          since_epoch(stamp->modified) + settle_time_ <= now;
     return loaded_;
+}
+
+void LibraryCache::keep(const Text& folder, std::shared_ptr<const LoadedLibrary> saved)
+{
+    path_ = library_path(folder);
+    stamp_ = stamp_of(path_);
+    // Just written: the next look reads the file again, as after any change.
+    settled_ = false;
+    loaded_ = std::move(saved);
 }
 
 } // namespace library

@@ -5,7 +5,9 @@
 // next look: the file's device, inode, size, modification and change times
 // are compared, and a file changed just before it was read (within times the
 // file system may not tell apart) is read again at every look until it has
-// settled.
+// settled. A file read again that holds the same library as before keeps the
+// library that was kept (with its reply ids), so a window listing it by id
+// stays right.
 #include <sys/types.h>
 
 #include <chrono>
@@ -31,6 +33,9 @@ public:
 
     // What load_library(folder) gives now. Used from one thread.
     std::shared_ptr<const LoadedLibrary> load(const Text& folder);
+    // The library this program has just saved to the folder: what its file
+    // holds now.
+    void keep(const Text& folder, std::shared_ptr<const LoadedLibrary> saved);
 
 private:
     // What stat tells of the file; nothing when there is none.

@@ -1,14 +1,12 @@
 #include "library/reply_handlers.hpp"
 
-#include "library/use_reply.hpp"
 #include "replies/reply_texts.hpp"
 
-// Each button uses its reply as the seller's library has it.
-void register_reply_handlers(HandlerRegistry& registry)
+void register_reply_handlers(HandlerRegistry& registry, library::LibraryService& library)
 {
     for (std::span<const ReplyEntry> set : reply_sets())
         for (const ReplyEntry& entry : set)
-            registry.add(entry.control, [control = entry.control](HostServices& host) {
-                library::press_reply_button(host, control);
+            registry.add(entry.control, [&library, control = entry.control](HostServices& host) {
+                library.press_button(host, control);
             });
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "library/library_service.hpp"
 #include "window/handler_registry.hpp"
 
-// Binds the reply buttons of the sales page to their texts.
-void register_reply_handlers(HandlerRegistry& registry);
+// Binds the reply buttons of the sales page to their replies as the seller's
+// library has them.
+void register_reply_handlers(HandlerRegistry& registry, library::LibraryService& library);

@@ -1,7 +1,5 @@
 #include "library/use_reply.hpp"
 
-#include "library/library_cache.hpp"
-#include "library/library_store.hpp"
 #include "library/placeholders.hpp"
 #include "replies/show_reply.hpp"
 
@@ -15,15 +13,6 @@ void use_reply(HostServices& host, const Reply& reply, std::chrono::year_month_d
         may_hold_placeholder ? placeholder_values(host, today) : PlaceholderValues{};
     show_text(host, reply.action, fill_placeholders(reply.text, values),
               fill_placeholders(reply.copied, values));
-}
-
-void press_reply_button(HostServices& host, ControlName button)
-{
-    // Read again only when the file has changed since the last press.
-    static LibraryCache cache;
-    const std::shared_ptr<const LoadedLibrary> loaded = cache.load(library_folder(host));
-    if (const Reply* reply = loaded->library.find_builtin(button))
-        use_reply(host, *reply, local_today());
 }
 
 } // namespace library

@@ -12,8 +12,4 @@ namespace library {
 
 void use_reply(HostServices& host, const Reply& reply, std::chrono::year_month_day today);
 
-// The reply button's press: its reply as the library file beside the
-// settings has it (the built-in one when the file has none).
-void press_reply_button(HostServices& host, ControlName button);
-
 } // namespace library

@@ -14,15 +14,10 @@
 #include <string>
 
 #include "host/charset.hpp"
-#include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
-#include "library/placeholders.hpp"
-#include "library/reply_packs.hpp"
 #include "library/reply_search.hpp"
-#include "library/use_reply.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_reply_editor.hpp"
-#include "settings/settings.hpp"
 
 using library::ReplyId;
 
@@ -50,16 +45,10 @@ QString default_file_choice(QWidget* parent, bool saving)
                : QFileDialog::getOpenFileName(parent, ui_text(library::kImportButton), {}, filter);
 }
 
-Text close_after_use_setting(HostServices& host)
-{
-    return host.ini_read(SettingsPath(host), gbk(library::kLibrarySettingsSection),
-                         gbk(library::kCloseAfterUseKey));
-}
-
 } // namespace
 
-LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host)
-    : QDialog(parent), host_(host), choose_file_(default_file_choice)
+LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host, library::LibraryService& library)
+    : QDialog(parent), host_(host), choose_file_(default_file_choice), library_(library)
 {
     setObjectName("LibraryWindow");
     setWindowTitle(ui_text(library::kLibraryCaption));
@@ -86,10 +75,8 @@ void LibraryWindow::build()
     connect(search_, &QLineEdit::textChanged, this, [this] { fill_replies(); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { use_current(); });
     connect(replies_, &QListWidget::itemActivated, this, [this] { use_current(); });
-    connect(close_after_use_, &QCheckBox::toggled, this, [this](bool on) {
-        host_.ini_write(SettingsPath(host_), gbk(library::kLibrarySettingsSection),
-                        gbk(library::kCloseAfterUseKey), on ? "1" : "0");
-    });
+    connect(close_after_use_, &QCheckBox::toggled, this,
+            [this](bool on) { library_.set_close_after_use(host_, on); });
 
     struct Action {
         std::string_view caption;
@@ -136,9 +123,10 @@ void LibraryWindow::open_library()
 {
     {
         const QSignalBlocker block(close_after_use_);
-        close_after_use_->setChecked(close_after_use_setting(host_) == "1");
+        close_after_use_->setChecked(library_.close_after_use(host_));
     }
     search_->clear();
+    library_.refresh(host_);
     reload();
     show();
     raise();
@@ -148,7 +136,6 @@ void LibraryWindow::open_library()
 
 void LibraryWindow::reload()
 {
-    library_ = library::load_library(library::library_folder(host_)).library;
     fill_groups();
 }
 
@@ -160,8 +147,8 @@ void LibraryWindow::fill_groups()
     const QSignalBlocker block(groups_);
     groups_->clear();
     groups_->addItem(ui_text(library::kAllGroups));
-    for (std::size_t g = 0; g < library_.groups().size(); ++g) {
-        auto* item = new QListWidgetItem(to_desktop_text(library_.groups()[g].name), groups_);
+    for (std::size_t g = 0; g < library().groups().size(); ++g) {
+        auto* item = new QListWidgetItem(to_desktop_text(library().groups()[g].name), groups_);
         item->setData(kGroupRole, static_cast<qulonglong>(g));
     }
     for (int row : chosen_rows)
@@ -179,7 +166,7 @@ std::vector<std::size_t> LibraryWindow::chosen_groups() const
         if (groups_->item(row)->isSelected())
             chosen.push_back(groups_->item(row)->data(kGroupRole).toULongLong());
     if (chosen.empty() || groups_->item(kAllGroupsRow)->isSelected()) {
-        chosen.resize(library_.groups().size());
+        chosen.resize(library().groups().size());
         std::iota(chosen.begin(), chosen.end(), std::size_t{0});
     }
     return chosen;
@@ -190,13 +177,13 @@ void LibraryWindow::fill_replies()
     const std::optional<ReplyId> current = current_reply();
     const std::vector<std::size_t> groups = chosen_groups();
     replies_->clear();
-    for (ReplyId id : library::filter_replies(library_, from_desktop_text(search_->text()))) {
-        const auto place = library_.place_of(id);
+    for (ReplyId id : library::filter_replies(library(), from_desktop_text(search_->text()))) {
+        const auto place = library().place_of(id);
         if (!place || !std::binary_search(groups.begin(), groups.end(), place->group))
             continue;
-        auto* item = new QListWidgetItem(preview(*library_.find(id)), replies_);
+        auto* item = new QListWidgetItem(preview(*library().find(id)), replies_);
         item->setData(kIdRole, static_cast<qulonglong>(id));
-        item->setToolTip(to_desktop_text(library_.find(id)->text));
+        item->setToolTip(to_desktop_text(library().find(id)->text));
         if (current == id)
             replies_->setCurrentItem(item);
     }
@@ -213,13 +200,13 @@ std::optional<ReplyId> LibraryWindow::current_reply() const
     return static_cast<ReplyId>(item->data(kIdRole).toULongLong());
 }
 
-void LibraryWindow::changed(std::optional<ReplyId> keep_current)
+void LibraryWindow::changed(const library::ChangeOutcome& outcome)
 {
-    if (!library::save_library(library::library_folder(host_), library_))
+    if (!outcome.saved)
         tell(library::kNotSavedMessage);
     fill_groups();
-    for (int row = 0; keep_current && row < replies_->count(); ++row)
-        if (replies_->item(row)->data(kIdRole).toULongLong() == *keep_current)
+    for (int row = 0; outcome.reply && row < replies_->count(); ++row)
+        if (replies_->item(row)->data(kIdRole).toULongLong() == *outcome.reply)
             replies_->setCurrentRow(row);
 }
 
@@ -243,9 +230,7 @@ void LibraryWindow::use_current()
     const std::optional<ReplyId> id = current_reply();
     if (!id)
         return;
-    library::use_reply(host_, *library_.find(*id), library::local_today());
-    library_.mark_used(*id);
-    library::save_library(library::library_folder(host_), library_);
+    library_.use(host_, *id);
     if (close_after_use_->isChecked())
         hide();
 }
@@ -256,79 +241,61 @@ void LibraryWindow::add_reply()
     ReplyEditor editor(this, {}, true);
     if (editor.exec() != ReplyEditor::Saved)
         return;
-    const auto id = library_.add_reply(groups.front(), editor.title(), editor.text());
+    const library::ChangeOutcome outcome =
+        library_.add_reply(host_, groups.front(), {editor.title(), editor.text(), {}});
     search_->clear();
-    changed(id);
+    changed(outcome);
 }
 
 void LibraryWindow::edit_current()
 {
     const std::optional<ReplyId> id = current_reply();
-    if (!id)
+    const library::Reply* reply = id ? library().find(*id) : nullptr;
+    if (!reply)
         return;
-    const library::Reply& reply = *library_.find(*id);
     ReplyEditor editor(this,
-                       {reply.title, reply.text, reply.copied, reply.action, reply.builtin()});
+                       {reply->title, reply->text, reply->copied, reply->action, reply->builtin()});
     switch (editor.exec()) {
     case ReplyEditor::Saved:
-        library_.set_title(*id, editor.title());
-        library_.set_text(*id, editor.text());
-        library_.set_copied(*id, editor.copied());
+        changed(library_.edit(host_, *id, {editor.title(), editor.text(), editor.copied()}));
         break;
-    case ReplyEditor::Restored: library_.restore_default(*id); break;
-    default: return;
+    case ReplyEditor::Restored: changed(library_.restore(host_, *id)); break;
+    default: break;
     }
-    changed(id);
 }
 
 void LibraryWindow::delete_current()
 {
-    const std::optional<ReplyId> id = current_reply();
-    if (!id)
-        return;
-    // A built-in reply is only hidden: 找回隐藏的内置话术 brings it back.
-    if (library_.find(*id)->builtin())
-        library_.set_hidden(*id, true);
-    else
-        library_.remove_reply(*id);
-    changed();
+    if (const std::optional<ReplyId> id = current_reply())
+        changed(library_.remove(host_, *id));
 }
 
 void LibraryWindow::move_current_by(int step)
 {
-    const std::optional<ReplyId> id = current_reply();
-    const auto place = id ? library_.place_of(*id) : std::nullopt;
-    if (!place || (step < 0 && place->index == 0))
-        return;
-    library_.move_reply(*id, place->group, place->index + step);
-    changed(id);
+    if (const std::optional<ReplyId> id = current_reply())
+        changed(library_.move_by(host_, *id, step));
 }
 
 void LibraryWindow::move_current_to_group()
 {
     const std::optional<ReplyId> id = current_reply();
-    if (!id || library_.find(*id)->builtin())
+    const library::Reply* reply = id ? library().find(*id) : nullptr;
+    if (!reply || reply->builtin())
         return;
     QStringList names;
-    for (const library::ReplyGroup& group : library_.groups())
+    for (const library::ReplyGroup& group : library().groups())
         names << to_desktop_text(group.name);
     bool ok = false;
     const QString name = QInputDialog::getItem(
         this, ui_text(library::kMoveButton), ui_text(library::kMoveToPrompt), names, 0, false, &ok);
-    const auto group = ok ? library_.find_group(from_desktop_text(name)) : std::nullopt;
-    if (!group)
-        return;
-    library_.move_reply(*id, *group, library_.groups()[*group].replies.size());
-    changed(id);
+    const auto group = ok ? library().find_group(from_desktop_text(name)) : std::nullopt;
+    if (group)
+        changed(library_.move_to_group(host_, *id, *group));
 }
 
 void LibraryWindow::show_hidden()
 {
-    for (std::size_t g : chosen_groups())
-        for (const library::Reply& reply : library_.groups()[g].replies)
-            if (reply.hidden)
-                library_.set_hidden(reply.id, false);
-    changed();
+    changed(library_.show_hidden(host_, chosen_groups()));
 }
 
 std::optional<Text> LibraryWindow::ask_group_name(const QString& start,
@@ -341,7 +308,7 @@ std::optional<Text> LibraryWindow::ask_group_name(const QString& start,
     if (!ok)
         return std::nullopt;
     const Text name = from_desktop_text(typed);
-    const library::GroupNameProblem problem = library_.check_group_name(name, renamed);
+    const library::GroupNameProblem problem = library().check_group_name(name, renamed);
     if (problem != library::GroupNameProblem::None) {
         tell_seller(this, to_desktop_text(library::group_name_message(problem)));
         return std::nullopt;
@@ -351,44 +318,36 @@ std::optional<Text> LibraryWindow::ask_group_name(const QString& start,
 
 void LibraryWindow::add_group()
 {
-    if (const auto name = ask_group_name({}, std::nullopt)) {
-        library_.add_group(*name);
-        changed();
-    }
+    if (const auto name = ask_group_name({}, std::nullopt))
+        changed(library_.add_group(host_, *name));
 }
 
 void LibraryWindow::rename_group()
 {
     const std::vector<std::size_t> groups = chosen_groups();
-    if (groups.size() != 1 || library_.groups()[groups.front()].builtin())
+    if (groups.size() != 1 || library().groups()[groups.front()].builtin())
         return;
-    const QString now = to_desktop_text(library_.groups()[groups.front()].name);
-    if (const auto name = ask_group_name(now, groups.front())) {
-        library_.rename_group(groups.front(), *name);
-        changed();
-    }
+    const QString now = to_desktop_text(library().groups()[groups.front()].name);
+    if (const auto name = ask_group_name(now, groups.front()))
+        changed(library_.rename_group(host_, groups.front(), *name));
 }
 
 void LibraryWindow::delete_group()
 {
     const std::vector<std::size_t> groups = chosen_groups();
-    if (groups.size() != 1 || library_.groups()[groups.front()].builtin())
+    if (groups.size() != 1 || library().groups()[groups.front()].builtin())
         return;
     if (host_.message_box(gbk(library::kDeleteGroupQuestion), kButtonsYesNo,
                           gbk(library::kLibraryCaption)) != kAnswerYes)
         return;
-    library_.remove_group(groups.front());
     groups_->clearSelection();
-    changed();
+    changed(library_.remove_group(host_, groups.front()));
 }
 
 void LibraryWindow::export_pack()
 {
     const QString path = choose_file_(this, true);
-    if (path.isEmpty())
-        return;
-    const std::vector<std::size_t> groups = chosen_groups();
-    if (!library::export_pack(from_desktop(path.toStdString()), library_, groups))
+    if (!path.isEmpty() && !library_.export_pack(from_desktop(path.toStdString()), chosen_groups()))
         tell(library::kExportFailedMessage);
 }
 
@@ -397,35 +356,19 @@ void LibraryWindow::import_pack()
     const QString path = choose_file_(this, false);
     if (path.isEmpty())
         return;
-    const library::PackReading reading = library::read_pack(from_desktop(path.toStdString()));
-    if (reading.problem != library::PackProblem::None) {
-        tell_seller(this, to_desktop_text(library::pack_problem_message(reading)));
+    const library::ImportProposal proposal =
+        library_.propose_import(from_desktop(path.toStdString()));
+    if (!proposal.refusal.empty()) {
+        tell_seller(this, to_desktop_text(proposal.refusal));
         return;
     }
-    const library::ImportPlan plan = library::plan_import(library_, reading.contents);
-    if (plan.additions.empty() && plan.replacements.empty()) {
-        tell(library::kImportNothingMessage);
+    const Text caption = gbk(library::kLibraryCaption);
+    if (host_.message_box(proposal.question, kButtonsYesNo, caption) != kAnswerYes)
         return;
-    }
-    const std::string question =
-        std::string(library::kImportPlanAdds) + std::to_string(plan.additions.size()) +
-        std::string(library::kImportPlanNewGroups) + std::to_string(plan.new_groups.size()) +
-        std::string(library::kImportPlanReplaces) + std::to_string(plan.replacements.size()) +
-        std::string(library::kImportPlanQuestion);
-    if (host_.message_box(gbk(question), kButtonsYesNo, gbk(library::kLibraryCaption)) !=
-        kAnswerYes)
-        return;
-    bool replace_edited = false;
-    if (plan.replaces_edited()) {
-        const auto edited = std::count_if(plan.replacements.begin(), plan.replacements.end(),
-                                          [](const auto& r) { return r.seller_edited; });
-        const std::string ask = std::string(library::kImportEditedBefore) + std::to_string(edited) +
-                                std::string(library::kImportEditedAfter);
-        replace_edited =
-            host_.message_box(gbk(ask), kButtonsYesNo, gbk(library::kLibraryCaption)) == kAnswerYes;
-    }
-    library::apply_import(library_, plan, replace_edited);
-    changed();
+    const bool replace_edited =
+        !proposal.edited_question.empty() &&
+        host_.message_box(proposal.edited_question, kButtonsYesNo, caption) == kAnswerYes;
+    changed(library_.import(host_, proposal.plan, replace_edited));
 }
 
 void LibraryWindow::tell(std::string_view utf8)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/host_services.hpp"
-#include "library/reply_library.hpp"
+#include "library/library_service.hpp"
 
 class QCheckBox;
 class QLineEdit;
@@ -24,16 +24,16 @@ public:
     // the seller changed her mind. Tests answer in place of the file dialog.
     using FileChooser = std::function<QString(QWidget* parent, bool saving)>;
 
-    LibraryWindow(QWidget* parent, HostServices& host);
+    LibraryWindow(QWidget* parent, HostServices& host, library::LibraryService& library);
     ~LibraryWindow() override;
 
-    // Reads the library file afresh and shows the window with the search
-    // field empty and in focus.
+    // Looks at the library file and shows the window with the search field
+    // empty and in focus.
     void open_library();
-    // Reads the library file afresh, after a change made elsewhere.
+    // Lists the library again, after a change made elsewhere.
     void reload();
     void set_file_chooser(FileChooser choose) { choose_file_ = std::move(choose); }
-    const library::ReplyLibrary& library() const { return library_; }
+    const library::ReplyLibrary& library() const { return library_.library(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,9 +45,9 @@ private:
     // The groups chosen on the left; every group when none or 全部话术 is.
     std::vector<std::size_t> chosen_groups() const;
     std::optional<library::ReplyId> current_reply() const;
-    // Saves the library and lists it again; tells the seller when it could
-    // not be saved.
-    void changed(std::optional<library::ReplyId> keep_current = std::nullopt);
+    // Lists the library again after a change, the reply it touched current;
+    // tells the seller when the change could not be saved.
+    void changed(const library::ChangeOutcome& outcome);
 
     void use_current();
     void add_reply();
@@ -66,7 +66,7 @@ private:
 
     HostServices& host_;
     FileChooser choose_file_;
-    library::ReplyLibrary library_;
+    library::LibraryService& library_;
     QListWidget* groups_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListWidget* replies_ = nullptr;

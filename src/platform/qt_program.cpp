@@ -28,7 +28,7 @@ Program::Program(Text program_directory, HostFactory make_host, PageFetch fetch_
                                   const Text& address, const std::stop_token& stop) {
             return program_output(helper, {address}, stop);
         };
-    register_feature_handlers(handlers_);
+    register_feature_handlers(handlers_, library_);
 }
 
 Program::~Program()
@@ -50,7 +50,7 @@ void Program::start()
 
     // Waiting is bounded: a slow server only moves the offer after the window.
     const std::optional<ReleaseNews> news = release_fetch_->wait_until(started + kUpdateAnswerWait);
-    reply_library_ = new ReplyLibraryUi(*window_, *host_);
+    reply_library_ = new ReplyLibraryUi(*window_, *host_, library_);
     OnWindowCreated(*host_, news);
     window_->show_centred();
     if (news)

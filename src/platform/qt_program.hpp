@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "library/library_service.hpp"
 #include "platform/qt_host.hpp"
 #include "update/release_fetch.hpp"
 #include "window/handler_registry.hpp"
@@ -48,6 +49,7 @@ public:
     QtHost& host() { return *host_; }
     ReplyLibraryUi& reply_library() { return *reply_library_; }
     const HandlerRegistry& handlers() const { return handlers_; }
+    library::LibraryService& library() { return library_; }
 
 private:
     // Runs the handler of the pressed control; a hyperlink opens its own
@@ -62,6 +64,7 @@ private:
     PageFetch fetch_release_page_;
     std::unique_ptr<ReleaseFetch> release_fetch_;
     bool closed_ = false;
+    library::LibraryService library_;
     HandlerRegistry handlers_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtHost> host_;            // refers to the window, so it goes first

@@ -4,17 +4,16 @@
 #include <QMenu>
 #include <QShortcut>
 
-#include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
-#include "library/use_reply.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_editor.hpp"
 #include "replies/reply_texts.hpp"
 #include "window/control_names.hpp"
 
-ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host)
-    : QObject(&window), window_(window), host_(host)
+ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host,
+                               library::LibraryService& library)
+    : QObject(&window), window_(window), host_(host), library_(library)
 {
     for (std::span<const ReplyEntry> set : reply_sets())
         for (const ReplyEntry& entry : set)
@@ -56,7 +55,7 @@ bool ReplyLibraryUi::eventFilter(QObject* watched, QEvent* event)
 LibraryWindow& ReplyLibraryUi::library_window()
 {
     if (!library_window_)
-        library_window_ = new LibraryWindow(&window_, host_);
+        library_window_ = new LibraryWindow(&window_, host_, library_);
     return *library_window_;
 }
 
@@ -67,26 +66,24 @@ void ReplyLibraryUi::open_library()
 
 void ReplyLibraryUi::edit_button_reply(ControlName button)
 {
-    const Text folder = library::library_folder(host_);
-    library::LoadedLibrary loaded = library::load_library(folder);
-    const library::Reply* reply = loaded.library.find_builtin(button);
+    const library::Reply* reply = library_.refresh(host_).find_builtin(button);
     if (!reply)
         return;
     const library::ReplyId id = reply->id;
     ReplyEditor editor(&window_, {reply->title, reply->text, reply->copied, reply->action, true});
+    library::ChangeOutcome outcome;
     switch (editor.exec()) {
     case ReplyEditor::Saved:
-        loaded.library.set_text(id, editor.text());
-        loaded.library.set_copied(id, editor.copied());
+        outcome = library_.edit(host_, id, {{}, editor.text(), editor.copied()});
         break;
-    case ReplyEditor::Restored: loaded.library.restore_default(id); break;
+    case ReplyEditor::Restored: outcome = library_.restore(host_, id); break;
     default: return;
     }
-    if (!library::save_library(folder, loaded.library)) {
+    if (!outcome.saved) {
         tell_seller(&window_, ui_text(library::kNotSavedMessage));
         return;
     }
     if (library_window_ && library_window_->isVisible())
         library_window_->reload();
-    library::press_reply_button(host_, button);
+    library_.press_button(host_, button);
 }

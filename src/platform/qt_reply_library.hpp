@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/host_services.hpp"
+#include "library/library_service.hpp"
 #include "platform/qt_library_window.hpp"
 
 class MainWindow;
@@ -14,7 +15,7 @@ class MainWindow;
 class ReplyLibraryUi : public QObject {
     Q_OBJECT
 public:
-    ReplyLibraryUi(MainWindow& window, HostServices& host);
+    ReplyLibraryUi(MainWindow& window, HostServices& host, library::LibraryService& library);
 
     void open_library();
     // The edit dialog of a reply button; a saved or restored text is then
@@ -29,6 +30,7 @@ protected:
 private:
     MainWindow& window_;
     HostServices& host_;
+    library::LibraryService& library_;
     std::map<const QObject*, ControlName> buttons_;
     QObject* page_ = nullptr;
     LibraryWindow* library_window_ = nullptr; // owned by the main window

@@ -80,8 +80,9 @@ Shown used(const Reply& reply)
 Shown pressed(const Text& folder, std::string_view control)
 {
     RecordingHost host = window_with_fields(folder);
+    LibraryService library;
     HandlerRegistry registry;
-    register_reply_handlers(registry);
+    register_reply_handlers(registry, library);
     (*registry.find(control))(host);
     return {host.control(control::编辑框0).content, host.clipboard};
 }

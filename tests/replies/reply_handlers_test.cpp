@@ -48,8 +48,9 @@ const ReplyEntry& entry_for(std::string_view control)
 
 void press(HostServices& host, std::string_view control)
 {
+    library::LibraryService library;
     HandlerRegistry registry;
-    register_reply_handlers(registry);
+    register_reply_handlers(registry, library);
     const Handler* handler = registry.find(control);
     ASSERT_NE(handler, nullptr) << control;
     (*handler)(host);
@@ -69,8 +70,9 @@ TEST(ReplySets, HoldThirtyThreeDistinctButtonsAllRegistered)
     EXPECT_EQ(sets[1].size(), 11u);
     EXPECT_EQ(sets[2].size(), 8u);
 
+    library::LibraryService library;
     HandlerRegistry registry;
-    register_reply_handlers(registry);
+    register_reply_handlers(registry, library);
     EXPECT_EQ(registry.size(), 33u);
     std::set<std::string_view> names;
     for (const Button& b : all_buttons()) {

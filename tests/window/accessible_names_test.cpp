@@ -75,8 +75,9 @@ TEST(AccessibleNames, EveryControlHasOne)
 
 TEST(ReactsToPress, EveryLabelOrHyperlinkThatDoesSomethingWhenPressed)
 {
+    library::LibraryService library;
     HandlerRegistry handlers;
-    register_feature_handlers(handlers);
+    register_feature_handlers(handlers, library);
     for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
         if (entry.kind == Kind::Hyperlink)

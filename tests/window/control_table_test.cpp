@@ -17,8 +17,10 @@ namespace {
 
 HandlerRegistry all_handlers()
 {
+    // The handlers outlive this function: the library they press through too.
+    static library::LibraryService library;
     HandlerRegistry registry;
-    register_feature_handlers(registry);
+    register_feature_handlers(registry, library);
     return registry;
 }
 

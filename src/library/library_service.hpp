@@ -1,0 +1,101 @@
+#pragma once
+// The reply library's one home: it reads the library file beside the
+// settings, keeps it between uses (read again only when the file changed),
+// saves every change at once and carries out what the seller asks of a reply,
+// a group or a pack; it also keeps the library's one setting. The windows only
+// show what it holds and ask the seller; the reply buttons press through it.
+//
+// A change that cannot be saved (the folder cannot be written, or there is a
+// file that cannot be read) is kept here all the same and saved with the next
+// one, so the seller's work is never dropped while the program runs.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "host/host_services.hpp"
+#include "library/library_cache.hpp"
+#include "library/reply_library.hpp"
+#include "library/reply_packs.hpp"
+
+namespace library {
+
+// What a change left: whether it reached the file, and the reply it made or
+// touched (for the window to keep in view).
+struct ChangeOutcome {
+    bool saved = true;
+    std::optional<ReplyId> reply;
+};
+
+// The texts the seller gives a reply in the editor.
+struct ReplyEdit {
+    Text title; // own replies only
+    Text text;
+    Text copied; // the two-text built-in only
+};
+
+// A pack read and weighed before anything changes: either why nothing can be
+// imported, or the plan with the questions to put to the seller (GBK).
+struct ImportProposal {
+    Text refusal;         // a damaged pack, or nothing in it the library lacks
+    Text question;        // what the import adds and replaces; import?
+    Text edited_question; // empty unless it replaces replies the seller edited
+    ImportPlan plan;
+};
+
+class LibraryService {
+public:
+    explicit LibraryService(std::chrono::nanoseconds settle_time = LibraryCache::kSettleTime);
+
+    // The library as its file has it now (a change not yet saved laid over
+    // it). Looks at the file: use it when a window opens and for a press.
+    const ReplyLibrary& refresh(HostServices& host);
+    // What the last look or change left, without looking at the file.
+    const ReplyLibrary& library() const { return current_->library; }
+
+    // A reply button's press: its reply as the library has it.
+    void press_button(HostServices& host, ControlName button);
+    // A reply used from the library: shown and copied as its button does,
+    // then stamped as the most recently used one.
+    ChangeOutcome use(HostServices& host, ReplyId id);
+
+    ChangeOutcome edit(HostServices& host, ReplyId id, const ReplyEdit& edit);
+    // A built-in reply's texts back to the built-in ones, and shown again.
+    ChangeOutcome restore(HostServices& host, ReplyId id);
+    ChangeOutcome add_reply(HostServices& host, std::size_t group, const ReplyEdit& edit);
+    // An own reply is deleted; a built-in one only hidden.
+    ChangeOutcome remove(HostServices& host, ReplyId id);
+    // One place up (step -1) or down (step 1) within its group.
+    ChangeOutcome move_by(HostServices& host, ReplyId id, int step);
+    // To the end of another group; own replies only.
+    ChangeOutcome move_to_group(HostServices& host, ReplyId id, std::size_t group);
+    ChangeOutcome show_hidden(HostServices& host, std::span<const std::size_t> groups);
+    ChangeOutcome add_group(HostServices& host, const Text& name);
+    ChangeOutcome rename_group(HostServices& host, std::size_t group, const Text& name);
+    ChangeOutcome remove_group(HostServices& host, std::size_t group);
+
+    // The groups written as a pack to the file (file-system bytes).
+    bool export_pack(const Text& path, std::span<const std::size_t> groups) const;
+    ImportProposal propose_import(const Text& path) const;
+    // Replies the seller edited are replaced only when she agreed to it.
+    ChangeOutcome import(HostServices& host, const ImportPlan& plan, bool replace_edited);
+
+    // 配置.ini [话术库] 使用后关闭: whether the library window closes after a
+    // reply is used.
+    bool close_after_use(HostServices& host) const;
+    void set_close_after_use(HostServices& host, bool close) const;
+
+private:
+    // Applies the edit to a copy of the library and saves the copy; an edit
+    // that returns false changed nothing, and nothing is saved.
+    ChangeOutcome change(HostServices& host, const std::function<bool(ReplyLibrary&)>& edit,
+                         std::optional<ReplyId> reply = std::nullopt);
+
+    LibraryCache cache_;
+    std::shared_ptr<const LoadedLibrary> current_;
+    bool unsaved_ = false;
+};
+
+} // namespace library
