@@ -37,7 +37,7 @@ Program::~Program()
     release_fetch_.reset();
 }
 
-void Program::start()
+void Program::start(bool show_window)
 {
     install_chinese_translations();
     const auto started = std::chrono::steady_clock::now();
@@ -52,7 +52,8 @@ void Program::start()
     const std::optional<ReleaseNews> news = release_fetch_->wait_until(started + kUpdateAnswerWait);
     reply_library_ = new ReplyLibraryUi(*window_, *host_, library_);
     OnWindowCreated(*host_, news);
-    window_->show_centred();
+    if (show_window)
+        window_->show_centred();
     if (news)
         return;
     // The answer comes on the fetching thread and is handed to this thread's
@@ -97,10 +98,13 @@ void prepare_application()
         maker::kProgramId.data(), static_cast<qsizetype>(maker::kProgramId.size())));
 }
 
-int run_program(const Text& program_directory)
+int run_program(const Text& program_directory, bool show_window,
+                const std::function<void(Program&)>& started)
 {
     Program program(program_directory);
-    program.start();
+    program.start(show_window);
+    if (started)
+        started(program);
     QApplication::exec();
     return 0;
 }

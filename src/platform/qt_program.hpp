@@ -41,9 +41,10 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Starts the release page's fetch, builds the window, runs its created
-    // handler and shows it. An exception thrown by the created handler leaves
-    // the window unshown.
-    void start();
+    // handler and shows it (unless the program starts hidden, in the
+    // background). An exception thrown by the created handler leaves the
+    // window unshown.
+    void start(bool show_window = true);
 
     MainWindow& window() { return *window_; }
     QtHost& host() { return *host_; }
@@ -79,5 +80,7 @@ private:
 void prepare_application();
 
 // Starts the program in the folder and runs the event loop until the window
-// is closed. Needs a QApplication. Returns the exit status, 0.
-int run_program(const Text& program_directory);
+// is closed. Needs a QApplication. `started` runs once the program has
+// started, before the event loop. Returns the exit status, 0.
+int run_program(const Text& program_directory, bool show_window = true,
+                const std::function<void(Program&)>& started = {});

@@ -1,0 +1,36 @@
+#pragma once
+// What the companion says on the terminal and the names of its files, as
+// UTF-8: the running instance's lock and socket, and the command line's words.
+#include <string_view>
+
+namespace companion {
+
+inline constexpr std::string_view kPickOption = "--pick";
+inline constexpr std::string_view kHelpOption = "--help";
+inline constexpr std::string_view kShortHelpOption = "-h";
+inline constexpr std::string_view kVersionOption = "--version";
+
+// Printed by --help; the program's name goes before it.
+inline constexpr std::string_view kUsageBefore = "用法：";
+inline constexpr std::string_view kUsageAfter =
+    " [--pick | --help | --version]\n"
+    "\n"
+    "  （不带参数）  打开工具箱窗口；工具箱已经在运行时，把它的窗口调到最前面。\n"
+    "  --pick        打开快捷话术选择框（工具箱没有运行时，先在后台启动它）。\n"
+    "                可以在桌面的键盘快捷键设置里把这条命令绑定到一个按键上。\n"
+    "  --help        显示这段说明。\n"
+    "  --version     显示版本号。\n";
+
+// What is said on the standard error about words the program does not know:
+// they change nothing.
+inline constexpr std::string_view kIgnoredArgument = "忽略不认识的参数：";
+
+// Said when another instance holds the session but does not answer.
+inline constexpr std::string_view kNoAnswerMessage = "工具箱已经在运行，但没有回应；请稍后再试。";
+
+// In the user's runtime folder, one pair per display, so that each desktop
+// session has its own instance.
+inline constexpr std::string_view kLockSuffix = ".lock";
+inline constexpr std::string_view kSocketSuffix = ".socket";
+
+} // namespace companion

@@ -1,0 +1,172 @@
+// One instance per desktop session: the shipped program started as a user
+// starts it, on the real X display, with a runtime folder of the test's own.
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "companion/companion_texts.hpp"
+#include "companion/instance_messages.hpp"
+#include "host/charset.hpp"
+#include "support/qt_app_fixture.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+constexpr int kPatienceMs = 30000;
+
+QString active_window()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    xdotool.waitForFinished(10000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// Polls until the active window is `window`; true when it became so.
+bool wait_until_active(const QString& window)
+{
+    for (int waited = 0; waited < kPatienceMs; waited += 50) {
+        if (active_window() == window)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+class SessionInstanceTest : public ::testing::Test {
+protected:
+    SessionInstanceTest()
+    {
+        std::filesystem::copy_file(TOOLBOX_PROGRAM, program_path_);
+        std::filesystem::permissions(program_path_, std::filesystem::perms::owner_all);
+    }
+    ~SessionInstanceTest() override
+    {
+        for (QProcess* started : started_) {
+            started->kill();
+            started->waitForFinished(kPatienceMs);
+            delete started;
+        }
+    }
+
+    QProcess& start(const QStringList& arguments = {})
+    {
+        auto* program = new QProcess;
+        started_.push_back(program);
+        program->setWorkingDirectory(QStringLiteral("/"));
+        program->start(QString::fromStdString(program_path_), arguments);
+        EXPECT_TRUE(program->waitForStarted());
+        return *program;
+    }
+
+    // Started, handed its request on and ended with status 0.
+    bool forwarded(const QStringList& arguments = {})
+    {
+        QProcess& later = start(arguments);
+        return later.waitForFinished(kPatienceMs) && later.exitStatus() == QProcess::NormalExit &&
+               later.exitCode() == 0;
+    }
+
+    std::string runtime_file(std::string_view suffix) const
+    {
+        return runtime_.file(
+            companion::instance_file_name(qgetenv("DISPLAY").toStdString(), suffix));
+    }
+
+    TempDir folder_;
+    TempDir runtime_;
+    ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.path()};
+    std::string program_path_ = folder_.file("toolbox");
+    std::vector<QProcess*> started_;
+};
+
+TEST_F(SessionInstanceTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds)
+{
+    QProcess& first = start();
+    const QString window = wait_for_window_of(first);
+    ASSERT_FALSE(window.isEmpty());
+
+    // Another window has the focus when the program is started again.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(wait_until_active(QString::number(other.winId())));
+
+    ASSERT_TRUE(forwarded());
+    EXPECT_TRUE(wait_until_active(window));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    ASSERT_TRUE(forwarded());
+    EXPECT_EQ(wait_for_window_of(first), window) << "still its one window";
+}
+
+TEST_F(SessionInstanceTest, LinesThatAreNoRequestChangeNothing)
+{
+    QProcess& first = start();
+    ASSERT_FALSE(wait_for_window_of(first).isEmpty());
+    const std::string path = runtime_file(companion::kSocketSuffix);
+    for (const std::string& line :
+         {std::string("quit\n"), std::string(4096, 'x'), std::string("show two words\n")}) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                  0);
+        EXPECT_EQ(::write(socket, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        // The instance hangs up without an answer.
+        char answer[16];
+        EXPECT_LE(::read(socket, answer, sizeof answer), 0) << line.substr(0, 20);
+        ::close(socket);
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(forwarded());
+}
+
+TEST_F(SessionInstanceTest, AKilledInstancesLockAndSocketDoNotStopTheNextStart)
+{
+    QProcess& killed = start();
+    ASSERT_FALSE(wait_for_window_of(killed).isEmpty());
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(kPatienceMs));
+    ASSERT_TRUE(std::filesystem::exists(runtime_file(companion::kLockSuffix)));
+    ASSERT_TRUE(std::filesystem::exists(runtime_file(companion::kSocketSuffix)));
+
+    QProcess& next = start();
+    EXPECT_FALSE(wait_for_window_of(next).isEmpty());
+    EXPECT_TRUE(forwarded()) << "the next start holds the session";
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+TEST_F(SessionInstanceTest, HelpAndVersionAnswerOnTheTerminalWithoutADisplay)
+{
+    ScopedEnv no_x("DISPLAY", std::nullopt);
+    ScopedEnv no_wayland("WAYLAND_DISPLAY", std::nullopt);
+    struct Case {
+        QStringList arguments;
+        std::string printed;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("--version")}, "toolbox 1.9\n"},
+        {{QStringLiteral("--help")}, "用法：toolbox [--pick | --help | --version]\n"},
+        {{QStringLiteral("--pick"), QStringLiteral("-h")},
+         "用法：toolbox [--pick | --help | --version]\n"},
+    };
+    for (const Case& c : cases) {
+        QProcess& asked = start(c.arguments);
+        ASSERT_TRUE(asked.waitForFinished(kPatienceMs));
+        EXPECT_EQ(asked.exitCode(), 0);
+        const std::string printed = asked.readAllStandardOutput().toStdString();
+        EXPECT_EQ(printed.substr(0, c.printed.size()), c.printed);
+        EXPECT_TRUE(std::filesystem::is_empty(runtime_.path())) << "no session was taken";
+    }
+}
+
+} // namespace
