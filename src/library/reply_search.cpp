@@ -1,6 +1,7 @@
 #include "library/reply_search.hpp"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -13,9 +14,14 @@ namespace library {
 
 namespace {
 
-// Separates the parts of a key; no query word holds it, so no word is found
-// across two parts.
+// The key is two halves of one length. The first holds four parts (title,
+// text, title initials, text initials), each ended by kPartEnd; no query
+// word holds it, so no word is found across two parts. The second half marks,
+// byte for byte, where a word of the first half starts.
 constexpr char kPartEnd = '\x1f';
+constexpr char kWordStart = '\x01';
+constexpr char kWordInside = '\x02';
+enum Part : std::size_t { kTitle, kText, kTitleInitials, kTextInitials, kParts };
 
 icu::UnicodeString folded(const Text& text)
 {
@@ -28,16 +34,56 @@ icu::UnicodeString folded(const Text& text)
     return U_FAILURE(status) ? desktop : out;
 }
 
-void append_initials(const icu::UnicodeString& text, std::string& key)
+// Words are runs of one kind: Chinese characters (a phrase, as Chinese has no
+// blanks between words), or letters and digits.
+enum class Kind { Other, Letters, Chinese };
+
+Kind kind_of(UChar32 c)
 {
-    for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1)) {
-        const UChar32 c = text.char32At(at);
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            key += static_cast<char>(c);
-        else if (const char initial = pinyin_initial(static_cast<char32_t>(c)))
-            key += initial;
-    }
+    if (u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC))
+        return Kind::Chinese;
+    return u_isalnum(c) ? Kind::Letters : Kind::Other;
 }
+
+struct KeyBuilder {
+    std::string parts;
+    std::string starts;
+
+    void append(std::string_view bytes, bool word_start)
+    {
+        parts += bytes;
+        starts += word_start ? kWordStart : kWordInside;
+        starts.append(bytes.size() - 1, kWordInside);
+    }
+
+    void end_part()
+    {
+        parts += kPartEnd;
+        starts += kPartEnd;
+    }
+
+    // The folded text as it is, or its initials.
+    void append_part(const icu::UnicodeString& text, bool initials)
+    {
+        Kind before = Kind::Other;
+        for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1)) {
+            const UChar32 c = text.char32At(at);
+            const Kind kind = kind_of(c);
+            const bool word_start = kind != before || kind == Kind::Other;
+            before = kind;
+            if (!initials) {
+                std::string bytes;
+                icu::UnicodeString(c).toUTF8String(bytes);
+                append(bytes, word_start);
+            } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+                append(std::string(1, static_cast<char>(c)), word_start);
+            } else if (const char initial = pinyin_initial(static_cast<char32_t>(c))) {
+                append(std::string(1, initial), word_start);
+            }
+        }
+        end_part();
+    }
+};
 
 std::vector<std::string> query_words(const Text& query)
 {
@@ -57,28 +103,55 @@ std::vector<std::string> query_words(const Text& query)
     return words;
 }
 
+// How well a word is found, best first: in the title before in the text; at a
+// word's start before inside it; as typed before as initials.
+constexpr std::size_t kNotFound = 8;
+
+std::size_t rank_of(std::size_t part, bool word_start)
+{
+    const std::size_t in_text = part == kText || part == kTextInitials;
+    const std::size_t as_initials = part >= kTitleInitials;
+    return in_text * 4 + (word_start ? 0 : 2) + as_initials;
+}
+
+// The best rank of the word anywhere in the key.
+std::size_t best_rank(std::string_view key, const std::string& word)
+{
+    const std::string_view parts = key.substr(0, key.size() / 2);
+    const std::string_view starts = key.substr(key.size() / 2);
+    std::size_t best = kNotFound;
+    std::size_t part = 0;
+    std::size_t part_end = parts.find(kPartEnd);
+    for (std::size_t at = parts.find(word); at != std::string_view::npos && best > 0;
+         at = parts.find(word, at + 1)) {
+        while (at > part_end) {
+            ++part;
+            part_end = parts.find(kPartEnd, part_end + 1);
+        }
+        best = std::min(best, rank_of(part, starts[at] == kWordStart));
+    }
+    return best;
+}
+
 } // namespace
 
 std::string make_search_key(const Text& title, const Text& text)
 {
     const icu::UnicodeString title_folded = folded(title);
     const icu::UnicodeString text_folded = folded(text);
-    std::string key;
-    title_folded.toUTF8String(key);
-    key += kPartEnd;
-    text_folded.toUTF8String(key);
-    key += kPartEnd;
-    append_initials(title_folded, key);
-    key += kPartEnd;
-    append_initials(text_folded, key);
-    key += kPartEnd;
-    return key;
+    KeyBuilder key;
+    key.append_part(title_folded, false);
+    key.append_part(text_folded, false);
+    key.append_part(title_folded, true);
+    key.append_part(text_folded, true);
+    return key.parts + key.starts;
 }
 
 std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& query)
 {
     const std::vector<std::string> words = query_words(query);
     struct Match {
+        std::size_t rank; // the sum of its words' ranks
         std::uint64_t last_used;
         ReplyId id;
     };
@@ -88,16 +161,22 @@ std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& que
             if (reply.hidden)
                 continue;
             const std::string_view key = library.search_key(reply);
-            const bool all_found =
-                std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-                    return key.find(word) != std::string_view::npos;
-                });
-            if (all_found)
-                matches.push_back({reply.last_used, reply.id});
+            std::size_t rank = 0;
+            bool all_found = true;
+            for (auto word = words.begin(); all_found && word != words.end(); ++word) {
+                const std::size_t word_rank = best_rank(key, *word);
+                all_found = word_rank != kNotFound;
+                rank += word_rank;
+            }
+            if (!all_found)
+                continue;
+            matches.push_back({rank, reply.last_used, reply.id});
         }
     }
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const Match& a, const Match& b) { return a.last_used > b.last_used; });
+    if (!words.empty())
+        std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.last_used > b.last_used;
+        });
     std::vector<ReplyId> ids;
     ids.reserve(matches.size());
     for (const Match& match : matches)

@@ -17,8 +17,11 @@ std::string make_search_key(const Text& title, const Text& text);
 
 // The replies shown in the library (hidden built-ins left out) whose title or
 // text holds every blank-separated word of the query, either as typed or as
-// initials: the most recently used first, the rest in the library's order. An
-// empty query gives every shown reply in that order.
+// initials. The best matches come first: a word found in the title before one
+// found only in the text, at the start of a word before inside one, as typed
+// before as initials of the same place; among equal matches the most recently
+// used first, the rest in the library's order. An empty query gives every
+// shown reply in the library's order, as the seller arranged it.
 std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& query);
 
 } // namespace library

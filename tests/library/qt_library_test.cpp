@@ -265,11 +265,14 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     process_events();
     EXPECT_EQ(content(control::编辑框0), used.text);
     EXPECT_TRUE(wait_for_x_clipboard(used.text));
-    // It stays open unless the seller chose otherwise; used first from now on.
+    // It stays open unless the seller chose otherwise. Without a search the
+    // list stays in the seller's order: the used reply is first only among
+    // equal matches of a search.
     EXPECT_TRUE(library_window().isVisible());
     search()->clear();
     process_events();
-    EXPECT_EQ(listed()->item(0)->data(Qt::UserRole).toULongLong(), used.id);
+    EXPECT_EQ(listed()->item(0)->data(Qt::UserRole).toULongLong(),
+              library_window().library().groups()[0].replies[0].id);
 
     library_window().findChild<QCheckBox*>()->setChecked(true);
     QTest::keyClick(search(), Qt::Key_Return);

@@ -1,6 +1,7 @@
 // Finding replies by typing: by title and text in any Latin case, by pinyin
-// initials, several words at once, most recently used first; and a reply
-// found that way copied with its placeholders filled from the window.
+// initials, several words at once, the best matches first and among equal
+// ones the most recently used; and a reply found that way copied with its
+// placeholders filled from the window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,12 +86,13 @@ TEST_F(Search, FindsByTitleTextAnyLatinCaseAndPinyinInitials)
         EXPECT_EQ(found(c.query), c.titles) << "query \"" << c.query << "\"";
 }
 
-TEST_F(Search, MostRecentlyUsedComeFirstAndChangesAreFoundAtOnce)
+TEST_F(Search, MostRecentlyUsedComeFirstAmongEqualMatchesAndChangesAreFoundAtOnce)
 {
     library.mark_used(refund);
     library.mark_used(plan);
-    EXPECT_EQ(found(""), "减肥方案|退款|5减肥|VAD 价格|全角|长城");
+    EXPECT_EQ(found(""), "5减肥|减肥方案|退款|VAD 价格|全角|长城") << "the seller's own order";
     EXPECT_EQ(found("jf"), "减肥方案|5减肥");
+    EXPECT_EQ(found("元"), "退款|VAD 价格");
 
     library.set_text(refund, gbk("改成别的"));
     library.set_title(vad, gbk("价目"));
@@ -100,7 +102,49 @@ TEST_F(Search, MostRecentlyUsedComeFirstAndChangesAreFoundAtOnce)
     EXPECT_EQ(found("tk"), "退款");
     EXPECT_EQ(found("gcbd"), "退款");
     EXPECT_EQ(found("jm vad"), "价目");
-    EXPECT_EQ(found("jf"), "减肥方案|1你好|5减肥");
+    EXPECT_EQ(found("jf"), "减肥方案|5减肥|1你好") << "in a title before in a text";
+}
+
+TEST_F(Search, TitleBeforeTextWordStartBeforeInsideTypedBeforeInitials)
+{
+    const std::size_t ranked = *library.add_group(gbk("排序"));
+    // Added in the opposite order of their rank for the queries below.
+    for (const auto& [title, text] : std::vector<std::pair<std::string_view, std::string_view>>{
+             {"联系方式", "请留下您的电话"},
+             {"胶带", "adhesive tape"},
+             {"电话", "请留下号码"},
+             {"问价", "最新价格"},
+             {"说明", "价格表在这里"},
+             {"优惠价格", "满100减20"},
+             {"价格", "包邮"},
+             {"Gift", "a gift pack"},
+             {"Backpack", "bag"},
+             {"Pack list", "bags"},
+         })
+        add(ranked, title, text);
+
+    struct Case {
+        std::string_view query;
+        std::string_view titles;
+    };
+    const std::vector<Case> cases = {
+        // The title's initials, Latin inside a text's word, the text's initials.
+        {"dh", "电话|胶带|联系方式"},
+        // The title as typed: at a word's start (after a blank too), inside
+        // a word; the text as typed: at a word's start, inside one. Equal
+        // matches in the library's order.
+        {"价格", "VAD 价格|价格|优惠价格|说明|问价"},
+        {"jg", "VAD 价格|价格|优惠价格|说明|问价"},
+        // A Latin word's start, after a blank or at the start of the title.
+        {"pack", "Pack list|Backpack|Gift"},
+        // After a Latin word a Chinese one starts; 298 starts after 霜.
+        {"qd", "VAD 价格"},
+        {"298", "VAD 价格"},
+        // Every word counts: 价格 in the title and 包 at the start of the text.
+        {"包 价格", "价格"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(found(c.query), c.titles) << "query \"" << c.query << "\"";
 }
 
 TEST_F(Search, OwnReplyFoundByTextAndInitialsIsCopiedWithThePlaceholdersFilled)
