@@ -124,7 +124,7 @@ private:
                 return;
             }
         }
-        file_.groups.push_back(StoredGroup{name, {}, {}});
+        file_.groups.push_back(StoredGroup{name, {}, {}, {}});
         group_ = file_.groups.size() - 1;
     }
 
@@ -134,6 +134,8 @@ private:
         static const Text kTitle = gbk(kTitleKey);
         static const Text kText = gbk(kTextKey);
         static const Text kUsed = gbk(kUsedKey);
+        if (key == gbk(kOrderKey))
+            return read_order(read_value(value));
         for (const Text* prefix : {&kTitle, &kText, &kUsed}) {
             if (!key.starts_with(*prefix))
                 continue;
@@ -157,6 +159,29 @@ private:
             return true;
         }
         return read_builtin_key(key, value);
+    }
+
+    // False when the group's order was given already or names something
+    // that is neither a button nor a number (the rest is kept).
+    bool read_order(const Text& value)
+    {
+        std::vector<StoredGroup::OrderEntry>& order = file_.groups[*group_].order;
+        if (!order.empty())
+            return false;
+        bool understood = true;
+        for (std::size_t at = 0; at <= value.size();) {
+            const std::size_t end = std::min(value.find(kOrderSeparator, at), value.size());
+            const std::string_view entry =
+                trim_ini_blanks(std::string_view(value).substr(at, end - at));
+            if (const std::optional<std::uint64_t> number = number_of(entry))
+                order.push_back({{}, *number});
+            else if (const ReplyEntry* button = builtin_entry(entry))
+                order.push_back({button->control, 0});
+            else
+                understood = false;
+            at = end + 1;
+        }
+        return understood;
     }
 
     bool read_builtin_key(std::string_view key, std::string_view value)
@@ -209,9 +234,9 @@ private:
             for (auto& [number, reply] : numbered_) {
                 if (!reply.title || !reply.text)
                     bad(reply.line); // kept all the same, with what it has
-                file_.groups[*group_].replies.push_back(StoredReply{reply.title.value_or(Text()),
-                                                                    reply.text.value_or(Text()),
-                                                                    reply.last_used.value_or(0)});
+                file_.groups[*group_].replies.push_back(
+                    StoredReply{reply.title.value_or(Text()), reply.text.value_or(Text()),
+                                reply.last_used.value_or(0), number});
             }
         }
         numbered_.clear();
@@ -249,9 +274,14 @@ std::string stored_file_text(const ReplyLibrary& library, std::span<const std::s
         const ReplyGroup& group = library.groups()[g];
         std::string lines;
         std::uint64_t number = 0;
+        Text order;
+        const auto add_to_order = [&order](std::string_view entry) {
+            order.append(order.empty() ? "" : std::string(1, kOrderSeparator)).append(entry);
+        };
         for (const Reply& reply : group.replies) {
             if (reply.builtin()) {
                 const Text key = gbk(reply.control);
+                add_to_order(key);
                 if (library.edited(reply)) {
                     append_line(lines, key, "", stored_value(reply.text));
                     if (reply.action == TextAction::NoticeThenCopy)
@@ -264,11 +294,14 @@ std::string stored_file_text(const ReplyLibrary& library, std::span<const std::s
                 continue;
             }
             const std::string n = std::to_string(++number);
+            add_to_order(n);
             append_line(lines, gbk(kTitleKey), n, stored_value(reply.title));
             append_line(lines, gbk(kTextKey), n, stored_value(reply.text));
             if (everything && reply.last_used)
                 append_line(lines, gbk(kUsedKey), n, std::to_string(reply.last_used));
         }
+        if (everything && !in_first_order(group))
+            append_line(lines, gbk(kOrderKey), "", order);
         if (everything && group.builtin() && lines.empty())
             continue;
         if (!out.empty())

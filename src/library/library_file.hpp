@@ -12,6 +12,12 @@
 //   标题1=title
 //   内容1=\=first line\r\nsecond line
 //   使用1=13
+//   顺序=1,按钮3减肥,按钮3你好
+//
+// 顺序 is written only for a group whose order is not the first one (its own
+// buttons in the page's order, then the own replies by number): its replies
+// in order, a button by name, an own reply by number. A button listed in the
+// order of another group than its own has been moved there.
 //
 // Values are read as the settings file's are (blanks around them and one pair
 // of enclosing quotes dropped) and line breaks are escaped as in its footer;
@@ -41,12 +47,20 @@ struct StoredReply {
     Text title;
     Text text;
     std::uint64_t last_used = 0;
+    std::uint64_t number = 0; // as numbered in the file
 };
 
 struct StoredGroup {
     Text name;
     std::vector<StoredBuiltin> builtins;
     std::vector<StoredReply> replies; // in the order of their numbers
+    // The 顺序 entries: a button's reply or an own reply's number; empty when
+    // the group keeps the first order.
+    struct OrderEntry {
+        ControlName control; // empty for an own reply
+        std::uint64_t number = 0;
+    };
+    std::vector<OrderEntry> order;
 };
 
 struct StoredFile {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -24,9 +25,34 @@ Text library_path(const Text& folder)
     return folder + "/" + Text(kLibraryFileName);
 }
 
+namespace {
+
+// The replies a group's order names, in that order: a button's reply wherever
+// it is, an own reply of this group by its number (numbers without a reply are
+// left out).
+std::vector<ReplyId> ordered_replies(const ReplyLibrary& library, const StoredGroup& stored,
+                                     const std::map<std::uint64_t, ReplyId>& by_number)
+{
+    std::vector<ReplyId> ids;
+    for (const StoredGroup::OrderEntry& entry : stored.order) {
+        if (!entry.control.empty())
+            ids.push_back(library.find_builtin(entry.control)->id);
+        else if (const auto own = by_number.find(entry.number); own != by_number.end())
+            ids.push_back(own->second);
+    }
+    return ids;
+}
+
+} // namespace
+
 ReplyLibrary library_from(const StoredFile& file)
 {
     ReplyLibrary library;
+    struct Ordered {
+        std::size_t group;
+        std::vector<ReplyId> replies;
+    };
+    std::vector<Ordered> orders;
     for (const StoredGroup& stored : file.groups) {
         std::optional<std::size_t> group = library.find_group(stored.name);
         if (!group)
@@ -42,11 +68,19 @@ ReplyLibrary library_from(const StoredFile& file)
         }
         if (!group)
             continue;
+        std::map<std::uint64_t, ReplyId> by_number;
         for (const StoredReply& reply : stored.replies) {
             const std::optional<ReplyId> id = library.add_reply(*group, reply.title, reply.text);
             library.set_last_used(*id, reply.last_used);
+            by_number.emplace(reply.number, *id);
         }
+        orders.push_back({*group, ordered_replies(library, stored, by_number)});
     }
+    // Once every reply is in: a group's order may take a button from a group
+    // that comes later.
+    for (const Ordered& order : orders)
+        for (std::size_t index = 0; index < order.replies.size(); ++index)
+            library.move_reply(order.replies[index], order.group, index);
     return library;
 }
 

@@ -29,6 +29,9 @@ inline constexpr std::string_view kTitleKey = "标题";
 inline constexpr std::string_view kTextKey = "内容";
 inline constexpr std::string_view kUsedKey = "使用";
 inline constexpr std::string_view kHiddenValue = "1";
+// A group's replies in the seller's order, when it is not the first one.
+inline constexpr std::string_view kOrderKey = "顺序";
+inline constexpr char kOrderSeparator = ',';
 
 // Replaced when a reply is copied.
 inline constexpr std::string_view kPromotionCodePlaceholder = "{优惠代码}";

@@ -43,15 +43,44 @@ bool same_name(const Text& a, const Text& b)
     return a.size() == b.size() && find_text(a, b, 1, true) == 1;
 }
 
-// The first position an own reply may take in the group.
-std::size_t first_own_index(const ReplyGroup& group)
+struct PagePlace {
+    ControlName frame; // of the built-in group the button's reply belongs to
+    std::size_t index = 0;
+};
+
+PagePlace page_place(std::string_view control)
 {
-    const auto own = std::find_if(group.replies.begin(), group.replies.end(),
-                                  [](const Reply& r) { return !r.builtin(); });
-    return static_cast<std::size_t>(own - group.replies.begin());
+    const auto sets = reply_sets();
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        for (std::size_t i = 0; i < sets[s].size(); ++i)
+            if (sets[s][i].control == control)
+                return {kBuiltinFrames[s], i};
+    return {};
+}
+
+std::ptrdiff_t offset(std::size_t index)
+{
+    return static_cast<std::ptrdiff_t>(index);
 }
 
 } // namespace
+
+bool in_first_order(const ReplyGroup& group)
+{
+    std::size_t next_on_page = 0;
+    bool own_seen = false;
+    for (const Reply& reply : group.replies) {
+        if (!reply.builtin()) {
+            own_seen = true;
+            continue;
+        }
+        const PagePlace place = page_place(reply.control);
+        if (own_seen || place.frame != group.frame || place.index < next_on_page)
+            return false;
+        next_on_page = place.index + 1;
+    }
+    return true;
+}
 
 Text group_name(const Text& name)
 {
@@ -212,16 +241,27 @@ std::optional<ReplyId> ReplyLibrary::add_reply(std::size_t group, Text title, Te
     return groups_[group].replies.back().id;
 }
 
-bool ReplyLibrary::remove_reply(ReplyId id)
+Reply ReplyLibrary::take_reply(Place place)
 {
-    const std::optional<Place> place = place_of(id);
-    if (!place)
-        return false;
-    std::vector<Reply>& replies = groups_[place->group].replies;
-    if (replies[place->index].builtin())
-        return false;
-    replies.erase(replies.begin() + static_cast<std::ptrdiff_t>(place->index));
-    return true;
+    std::vector<Reply>& replies = groups_[place.group].replies;
+    Reply reply = std::move(replies[place.index]);
+    replies.erase(replies.begin() + offset(place.index));
+    return reply;
+}
+
+void ReplyLibrary::insert_reply(std::size_t group, std::size_t index, Reply reply)
+{
+    std::vector<Reply>& replies = groups_[group].replies;
+    index = std::min(index, replies.size());
+    replies.insert(replies.begin() + offset(index), std::move(reply));
+}
+
+std::size_t ReplyLibrary::home_group(const Reply& builtin) const
+{
+    const ControlName frame = page_place(builtin.control).frame;
+    const auto home = std::find_if(groups_.begin(), groups_.end(),
+                                   [&](const ReplyGroup& group) { return group.frame == frame; });
+    return static_cast<std::size_t>(home - groups_.begin());
 }
 
 bool ReplyLibrary::move_reply(ReplyId id, std::size_t group, std::size_t index)
@@ -229,15 +269,37 @@ bool ReplyLibrary::move_reply(ReplyId id, std::size_t group, std::size_t index)
     const std::optional<Place> place = place_of(id);
     if (!place || group >= groups_.size())
         return false;
-    std::vector<Reply>& from = groups_[place->group].replies;
-    if (from[place->index].builtin())
-        return false;
-    Reply reply = std::move(from[place->index]);
-    from.erase(from.begin() + static_cast<std::ptrdiff_t>(place->index));
-    std::vector<Reply>& to = groups_[group].replies;
-    index = std::clamp(index, first_own_index(groups_[group]), to.size());
-    to.insert(to.begin() + static_cast<std::ptrdiff_t>(index), std::move(reply));
+    insert_reply(group, index, take_reply(*place));
     return true;
+}
+
+bool ReplyLibrary::remove_reply(ReplyId id)
+{
+    const std::optional<Place> place = place_of(id);
+    if (!place || groups_[place->group].replies[place->index].builtin())
+        return false;
+    take_reply(*place);
+    return true;
+}
+
+std::optional<ReplyId> ReplyLibrary::put_back(std::size_t group, std::size_t index,
+                                              const Reply& reply)
+{
+    if (group >= groups_.size())
+        return std::nullopt;
+    if (!reply.builtin()) {
+        const std::optional<ReplyId> id = add_reply(group, reply.title, reply.text);
+        set_last_used(*id, reply.last_used);
+        move_reply(*id, group, index);
+        return id;
+    }
+    const Reply* now = find_builtin(reply.control);
+    if (!now)
+        return std::nullopt;
+    const ReplyId id = now->id;
+    set_hidden(id, reply.hidden);
+    move_reply(id, group, index);
+    return id;
 }
 
 GroupNameProblem ReplyLibrary::check_group_name(const Text& name,
@@ -263,10 +325,16 @@ std::optional<std::size_t> ReplyLibrary::find_group(const Text& name) const
 
 std::optional<std::size_t> ReplyLibrary::add_group(const Text& name)
 {
+    return add_group_at(name, groups_.size());
+}
+
+std::optional<std::size_t> ReplyLibrary::add_group_at(const Text& name, std::size_t index)
+{
     if (check_group_name(name) != GroupNameProblem::None)
         return std::nullopt;
-    groups_.push_back(ReplyGroup{group_name(name), {}, {}});
-    return groups_.size() - 1;
+    index = std::clamp(index, kBuiltinFrames.size(), groups_.size());
+    groups_.insert(groups_.begin() + offset(index), ReplyGroup{group_name(name), {}, {}});
+    return index;
 }
 
 bool ReplyLibrary::rename_group(std::size_t group, const Text& name)
@@ -282,7 +350,16 @@ bool ReplyLibrary::remove_group(std::size_t group)
 {
     if (group >= groups_.size() || groups_[group].builtin())
         return false;
-    groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(group));
+    ReplyGroup removed = std::move(groups_[group]);
+    groups_.erase(groups_.begin() + offset(group));
+    for (const Reply& reply : removed.replies) {
+        if (!reply.builtin())
+            continue;
+        Reply back = reply;
+        back.hidden = true;
+        const std::size_t home = home_group(back);
+        insert_reply(home, groups_[home].replies.size(), std::move(back));
+    }
     return true;
 }
 

@@ -39,7 +39,8 @@ struct Reply {
 struct ReplyGroup {
     Text name;
     ControlName frame; // the frame of a built-in group; empty for the seller's own
-    // A built-in group's buttons first, in the page's order, then own replies.
+    // In the seller's order; at first a built-in group's buttons in the page's
+    // order.
     std::vector<Reply> replies;
 
     bool builtin() const { return !frame.empty(); }
@@ -77,20 +78,31 @@ public:
     // Restores a stamp read back from the file.
     void set_last_used(ReplyId id, std::uint64_t stamp);
 
-    // Own replies: added at the end of the group; moved to position `index`
-    // of a group's list (after the group's built-ins at the earliest, at its
-    // end at the latest).
+    // Own replies are added at the end of the group.
     std::optional<ReplyId> add_reply(std::size_t group, Text title, Text text);
-    bool remove_reply(ReplyId id);
+    // Any reply, built-in or own, moved to position `index` of a group's list
+    // (at its end at the latest).
     bool move_reply(ReplyId id, std::size_t group, std::size_t index);
+
+    // An own reply.
+    bool remove_reply(ReplyId id);
+    // A reply as it was, put at position `index` of the group (at its end at
+    // the latest): an own reply added anew with its title, text and use
+    // stamp; a built-in one moved there from wherever it is now, keeping its
+    // texts, shown or hidden as given. Its id; none for a missing group.
+    std::optional<ReplyId> put_back(std::size_t group, std::size_t index, const Reply& reply);
 
     // Group names are trimmed, one line, unique without regard to Latin case.
     GroupNameProblem check_group_name(const Text& name,
                                       std::optional<std::size_t> renamed = std::nullopt) const;
     std::optional<std::size_t> find_group(const Text& name) const;
     std::optional<std::size_t> add_group(const Text& name);
+    // Made at position `index` of the groups, behind the built-in ones at the
+    // earliest.
+    std::optional<std::size_t> add_group_at(const Text& name, std::size_t index);
     bool rename_group(std::size_t group, const Text& name); // own groups only
-    // An own group with all its replies.
+    // An own group with all its own replies; built-in replies in it go back,
+    // hidden, to the end of their own groups.
     bool remove_group(std::size_t group);
 
     // The reply's search key, worked out on first use after each change.
@@ -98,11 +110,18 @@ public:
 
 private:
     Reply* find_mutable(ReplyId id);
+    Reply take_reply(Place place);
+    void insert_reply(std::size_t group, std::size_t index, Reply reply);
+    std::size_t home_group(const Reply& builtin) const;
 
     std::vector<ReplyGroup> groups_;
     ReplyId next_id_ = 1;
     std::uint64_t last_stamp_ = 0;
 };
+
+// Whether the group holds its replies in the first order of a library: its
+// own built-in replies, in the page's order, before any of the seller's own.
+bool in_first_order(const ReplyGroup& group);
 
 // A group name as the library keeps it: one line, blanks trimmed.
 Text group_name(const Text& name);

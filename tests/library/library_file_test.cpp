@@ -67,6 +67,9 @@ std::vector<DamagedCase> damaged_cases()
          gbk("[售后]\n标题1=a\n内容1=b\r[其他]\r标题1=c\r内容1=d\n[售后]\n标题1=e\n内容1=f\n"),
          "[售后] a:b e:f [其他] c:d", 0},
         {"bad_use_stamp", good + gbk("使用1=昨天\r\n"), "[售后] 退款:已退款", 4},
+        {"order_naming_unknown_buttons_and_missing_numbers",
+         good + gbk("标题2=b\r\n内容2=c\r\n顺序=2,按钮99,,7,1\r\n顺序=1,2\r\n"),
+         "[售后] b:c 退款:已退款", 6},
     };
 }
 

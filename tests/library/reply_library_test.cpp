@@ -3,12 +3,14 @@
 // read back from the file as it was saved.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "library/reply_handlers.hpp"
 #include "host/charset.hpp"
+#include "library/deletion_history.hpp"
 #include "library/library_contents.hpp"
 #include "library/library_store.hpp"
 #include "library/placeholders.hpp"
@@ -194,7 +196,7 @@ TEST_F(LibraryFile, OwnGroupsRepliesHiddenBuiltinsAndUseAreReadBackAsSaved)
     const ReplyId slim = *library.add_reply(0, gbk("我的减肥话术"), gbk("坚持就有效果"));
     library.add_reply(latin, gbk("空的"), "");
     library.add_group(gbk("空分组"));
-    // Moved to the front of its new group, which is behind the built-ins.
+    // Moved to the front of its new group, before the group's built-ins.
     ASSERT_TRUE(library.move_reply(thanks, 1, 0));
     ASSERT_TRUE(library.move_reply(parcel, after_sale, 0));
     ASSERT_TRUE(library.set_hidden(builtin(library, control::按钮3导航), true));
@@ -206,7 +208,7 @@ TEST_F(LibraryFile, OwnGroupsRepliesHiddenBuiltinsAndUseAreReadBackAsSaved)
                                 "[祛痘产品话术] Thanks:谢谢！ "
                                 "[售后] 快递:快递单号\r\n稍后发您 退款:已经退款{金额}元 "
                                 "[Shipping Notes] 空的: [空分组]");
-    EXPECT_EQ(library.place_of(thanks)->index, 11u) << "after the group's 11 built-ins";
+    EXPECT_EQ(library.place_of(thanks)->index, 0u);
 
     ReplyLibrary loaded = reloaded(library);
     EXPECT_EQ(contents(loaded), contents(library));
@@ -232,7 +234,6 @@ TEST(ReplyLibrary, BuiltinsAndBuiltinGroupsCanOnlyBeEditedHiddenAndRestored)
     const ReplyId reply = *library.add_reply(own, "t", "x");
 
     EXPECT_FALSE(library.remove_reply(hello));
-    EXPECT_FALSE(library.move_reply(hello, own, 0));
     EXPECT_FALSE(library.set_title(hello, "new"));
     EXPECT_FALSE(library.set_copied(hello, "only the two-text button has one"));
     EXPECT_FALSE(library.remove_group(0));
@@ -243,6 +244,123 @@ TEST(ReplyLibrary, BuiltinsAndBuiltinGroupsCanOnlyBeEditedHiddenAndRestored)
     EXPECT_FALSE(library.set_text(9999, "no such reply"));
     EXPECT_EQ(contents(library).size(), 4u);
     EXPECT_EQ(summary(library), "[mine] t:x");
+}
+
+TEST_F(LibraryFile, RepliesMovedAnywhereAreReadBackInTheSellersOrder)
+{
+    ReplyLibrary library;
+    const std::size_t after_sale = *library.add_group(gbk("售后"));
+    const ReplyId refund = *library.add_reply(after_sale, gbk("退款"), gbk("已退款"));
+    const ReplyId parcel = *library.add_reply(after_sale, gbk("快递"), gbk("已发货"));
+    library.add_reply(after_sale, gbk("好评"), gbk("谢谢"));
+    library.add_group(gbk("空分组"));
+    EXPECT_EQ(reloaded(library).groups().size(), 5u);
+    EXPECT_EQ(folder.read_file("话术.ini").find(gbk("顺序")), std::string::npos)
+        << "a library in its first order is stored as before";
+
+    struct Move {
+        std::string_view what; // a button, or the title of an own reply
+        std::size_t group;
+        std::size_t index;
+    };
+    const std::vector<Move> moves = {
+        {control::按钮3减肥, after_sale, 1}, // a built-in into an own group
+        {"退款", 0, 0},                      // an own reply before the built-ins
+        {control::按钮3导航, 0, 4},          // a built-in down in its own group
+        {control::按钮28, 1, 0},             // a built-in into another built-in group
+        {"快递", after_sale, 99},            // to the end
+    };
+    const auto id_of = [&](std::string_view what) {
+        if (const Reply* reply = library.find_builtin(what))
+            return reply->id;
+        return what == "退款" ? refund : parcel;
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        const ReplyId id = id_of(move.what);
+        ASSERT_TRUE(library.move_reply(id, move.group, move.index));
+        const ReplyLibrary::Place place = *library.place_of(id);
+        EXPECT_EQ(place.group, move.group);
+        EXPECT_EQ(place.index,
+                  std::min(move.index, library.groups()[move.group].replies.size() - 1));
+    }
+    ASSERT_TRUE(library.set_hidden(builtin(library, control::按钮3减肥), true));
+    ASSERT_TRUE(library.set_text(builtin(library, control::按钮28), gbk("改过")));
+
+    const ReplyLibrary loaded = reloaded(library);
+    EXPECT_EQ(contents(loaded), contents(library));
+    EXPECT_EQ(contents(reloaded(loaded)), contents(library)) << "saved again as read";
+}
+
+TEST_F(LibraryFile, DeletionsAreUndoneLatestFirstWhereTheyWereAlsoAfterTheFileWasReadAgain)
+{
+    ReplyLibrary library;
+    const std::size_t after_sale = *library.add_group(gbk("售后"));
+    const std::size_t latin = *library.add_group("Latin");
+    library.add_reply(after_sale, gbk("退款"), gbk("已退款"));
+    const ReplyId parcel = *library.add_reply(after_sale, gbk("快递"), gbk("已发货"));
+    library.add_reply(after_sale, gbk("好评"), gbk("谢谢"));
+    library.add_reply(latin, "Thanks", "thank you");
+    library.mark_used(parcel);
+    const ReplyId hello = library.find_builtin(control::按钮3你好)->id;
+    const ReplyId acne = library.find_builtin(control::按钮9)->id;
+    ASSERT_TRUE(library.move_reply(acne, latin, 0));
+
+    DeletionHistory history;
+    EXPECT_FALSE(history.delete_reply(library, 9999));
+    EXPECT_FALSE(history.remove_group(library, 0)) << "a built-in group";
+    EXPECT_FALSE(history.can_undo());
+    struct Deletion {
+        std::string_view what;
+        std::function<bool()> run;
+    };
+    const std::vector<Deletion> deletions = {
+        {"an own reply from the middle", [&] { return history.delete_reply(library, parcel); }},
+        {"a built-in, hidden", [&] { return history.delete_reply(library, hello); }},
+        {"a group holding a built-in", [&] { return history.remove_group(library, latin); }},
+    };
+    std::vector<std::vector<library_test::GroupContents>> before;
+    for (const Deletion& deletion : deletions) {
+        before.push_back(contents(library));
+        ASSERT_TRUE(deletion.run()) << deletion.what;
+    }
+    EXPECT_EQ(summary(library), "[瘦身减肥产品话术] 按钮3你好(hidden) [祛痘产品话术] 按钮9(hidden) "
+                                "[售后] 退款:已退款 好评:谢谢");
+    // Each undone into the library as read back from its file.
+    for (std::size_t i = deletions.size(); i-- > 0;) {
+        library = reloaded(library);
+        ASSERT_TRUE(history.can_undo());
+        const std::optional<ReplyId> back = history.undo(library);
+        ASSERT_TRUE(back) << "undoing " << deletions[i].what;
+        EXPECT_EQ(contents(library), before[i]) << "undoing " << deletions[i].what;
+    }
+    EXPECT_FALSE(history.can_undo());
+    EXPECT_FALSE(history.undo(library));
+}
+
+TEST(ReplyLibrary, AnUndoneDeletionLosesNothingWhenItsGroupIsGoneAndOnlyTheLastAreKept)
+{
+    ReplyLibrary library;
+    const std::size_t own = *library.add_group("mine");
+    library.add_group("other");
+    std::vector<ReplyId> ids;
+    for (std::size_t i = 0; i <= DeletionHistory::kKept; ++i)
+        ids.push_back(*library.add_reply(own, std::to_string(i), "x"));
+    DeletionHistory history;
+    for (const ReplyId id : ids)
+        ASSERT_TRUE(history.delete_reply(library, id));
+    // The group of the last deleted reply was renamed: it comes back in a
+    // group of the old name, made again where that group was.
+    ASSERT_TRUE(library.rename_group(own, "renamed"));
+    ASSERT_TRUE(history.undo(library));
+    EXPECT_EQ(summary(library), "[mine] 20:x [renamed] [other]");
+
+    std::size_t undone = 1;
+    while (history.undo(library))
+        ++undone;
+    EXPECT_EQ(undone, DeletionHistory::kKept);
+    EXPECT_EQ(library.groups()[own].replies.size(), DeletionHistory::kKept)
+        << "all but the first deleted";
 }
 
 TEST(ReplyLibrary, GroupNamesAreOneTrimmedLineUniqueInAnyLatinCase)
