@@ -104,11 +104,8 @@ ChangeOutcome LibraryService::add_reply(HostServices& host, std::size_t group,
 
 ChangeOutcome LibraryService::remove(HostServices& host, ReplyId id)
 {
-    return change(host, [id](ReplyLibrary& library) {
-        const Reply* reply = library.find(id);
-        return reply &&
-               (reply->builtin() ? library.set_hidden(id, true) : library.remove_reply(id));
-    });
+    return change(
+        host, [this, id](ReplyLibrary& library) { return deletions_.delete_reply(library, id); });
 }
 
 ChangeOutcome LibraryService::move_by(HostServices& host, ReplyId id, int step)
@@ -165,7 +162,21 @@ ChangeOutcome LibraryService::rename_group(HostServices& host, std::size_t group
 
 ChangeOutcome LibraryService::remove_group(HostServices& host, std::size_t group)
 {
-    return change(host, [group](ReplyLibrary& library) { return library.remove_group(group); });
+    return change(host, [this, group](ReplyLibrary& library) {
+        return deletions_.remove_group(library, group);
+    });
+}
+
+ChangeOutcome LibraryService::undo_deletion(HostServices& host)
+{
+    std::optional<ReplyId> back;
+    ChangeOutcome outcome = change(host, [this, &back](ReplyLibrary& library) {
+        const bool undone = deletions_.can_undo();
+        back = deletions_.undo(library);
+        return undone;
+    });
+    outcome.reply = back;
+    return outcome;
 }
 
 bool LibraryService::export_pack(const Text& path, std::span<const std::size_t> groups) const

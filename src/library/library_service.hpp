@@ -16,6 +16,7 @@
 #include <span>
 
 #include "host/host_services.hpp"
+#include "library/deletion_history.hpp"
 #include "library/library_cache.hpp"
 #include "library/reply_library.hpp"
 #include "library/reply_packs.hpp"
@@ -69,12 +70,15 @@ public:
     ChangeOutcome remove(HostServices& host, ReplyId id);
     // One place up (step -1) or down (step 1) within its group.
     ChangeOutcome move_by(HostServices& host, ReplyId id, int step);
-    // To the end of another group; own replies only.
+    // To the end of another group.
     ChangeOutcome move_to_group(HostServices& host, ReplyId id, std::size_t group);
     ChangeOutcome show_hidden(HostServices& host, std::span<const std::size_t> groups);
     ChangeOutcome add_group(HostServices& host, const Text& name);
     ChangeOutcome rename_group(HostServices& host, std::size_t group, const Text& name);
     ChangeOutcome remove_group(HostServices& host, std::size_t group);
+    // The last deletion (of a reply or a group) put back; the reply put back.
+    bool can_undo_deletion() const { return deletions_.can_undo(); }
+    ChangeOutcome undo_deletion(HostServices& host);
 
     // The groups written as a pack to the file (file-system bytes).
     bool export_pack(const Text& path, std::span<const std::size_t> groups) const;
@@ -93,6 +97,7 @@ private:
     ChangeOutcome change(HostServices& host, const std::function<bool(ReplyLibrary&)>& edit,
                          std::optional<ReplyId> reply = std::nullopt);
 
+    DeletionHistory deletions_;
     LibraryCache cache_;
     std::shared_ptr<const LoadedLibrary> current_;
     bool unsaved_ = false;

@@ -84,58 +84,67 @@ TEST_P(EveryChange, ReachesTheFileAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, EveryChange,
-    ::testing::Values(ChangeCase{"edit_builtin",
-                                 [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
-                                     const ReplyId id =
-                                         s.library().find_builtin(control::按钮9)->id;
-                                     s.edit(h, id, {{}, gbk("新的话"), {}});
-                                 },
-                                 "[祛痘产品话术] 按钮9=新的话 [售后] 退款:已退款"},
-                      ChangeCase{"edit_own",
-                                 [](LibraryService& s, HostServices& h, std::size_t, ReplyId mine) {
-                                     s.edit(h, mine, {gbk("退货"), gbk("已退货"), {}});
-                                 },
-                                 "[售后] 退货:已退货"},
-                      ChangeCase{"restore_edited",
-                                 [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
-                                     const ReplyId id =
-                                         s.library().find_builtin(control::按钮9)->id;
-                                     s.edit(h, id, {{}, gbk("新的话"), {}});
-                                     s.restore(h, id);
-                                 },
-                                 "[售后] 退款:已退款"},
-                      ChangeCase{"hide_builtin",
-                                 [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
-                                     s.remove(h, s.library().find_builtin(control::按钮10)->id);
-                                 },
-                                 "[祛痘产品话术] 按钮10(hidden) [售后] 退款:已退款"},
-                      ChangeCase{"show_hidden",
-                                 [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
-                                     s.remove(h, s.library().find_builtin(control::按钮10)->id);
-                                     const std::vector<std::size_t> every{0, 1, 2};
-                                     s.show_hidden(h, every);
-                                 },
-                                 "[售后] 退款:已退款"},
-                      ChangeCase{"delete_own",
-                                 [](LibraryService& s, HostServices& h, std::size_t, ReplyId mine) {
-                                     s.remove(h, mine);
-                                 },
-                                 "[售后]"},
-                      ChangeCase{"move_to_group",
-                                 [](LibraryService& s, HostServices& h, std::size_t, ReplyId mine) {
-                                     s.move_to_group(h, mine, 1);
-                                 },
-                                 "[祛痘产品话术] 退款:已退款 [售后]"},
-                      ChangeCase{"rename_group",
-                                 [](LibraryService& s, HostServices& h, std::size_t own, ReplyId) {
-                                     s.rename_group(h, own, gbk("退换"));
-                                 },
-                                 "[退换] 退款:已退款"},
-                      ChangeCase{"remove_group",
-                                 [](LibraryService& s, HostServices& h, std::size_t own, ReplyId) {
-                                     s.remove_group(h, own);
-                                 },
-                                 ""}),
+    ::testing::Values(
+        ChangeCase{"edit_builtin",
+                   [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
+                       const ReplyId id = s.library().find_builtin(control::按钮9)->id;
+                       s.edit(h, id, {{}, gbk("新的话"), {}});
+                   },
+                   "[祛痘产品话术] 按钮9=新的话 [售后] 退款:已退款"},
+        ChangeCase{"edit_own",
+                   [](LibraryService& s, HostServices& h, std::size_t, ReplyId mine) {
+                       s.edit(h, mine, {gbk("退货"), gbk("已退货"), {}});
+                   },
+                   "[售后] 退货:已退货"},
+        ChangeCase{"restore_edited",
+                   [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
+                       const ReplyId id = s.library().find_builtin(control::按钮9)->id;
+                       s.edit(h, id, {{}, gbk("新的话"), {}});
+                       s.restore(h, id);
+                   },
+                   "[售后] 退款:已退款"},
+        ChangeCase{"hide_builtin",
+                   [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
+                       s.remove(h, s.library().find_builtin(control::按钮10)->id);
+                   },
+                   "[祛痘产品话术] 按钮10(hidden) [售后] 退款:已退款"},
+        ChangeCase{"show_hidden",
+                   [](LibraryService& s, HostServices& h, std::size_t, ReplyId) {
+                       s.remove(h, s.library().find_builtin(control::按钮10)->id);
+                       const std::vector<std::size_t> every{0, 1, 2};
+                       s.show_hidden(h, every);
+                   },
+                   "[售后] 退款:已退款"},
+        ChangeCase{"delete_own",
+                   [](LibraryService& s, HostServices& h, std::size_t, ReplyId mine) {
+                       s.remove(h, mine);
+                   },
+                   "[售后]"},
+        ChangeCase{"move_to_group",
+                   [](LibraryService& s, HostServices& h, std::size_t, ReplyId mine) {
+                       s.move_to_group(h, mine, 1);
+                   },
+                   "[祛痘产品话术] 退款:已退款 [售后]"},
+        ChangeCase{"rename_group",
+                   [](LibraryService& s, HostServices& h, std::size_t own, ReplyId) {
+                       s.rename_group(h, own, gbk("退换"));
+                   },
+                   "[退换] 退款:已退款"},
+        ChangeCase{"remove_group",
+                   [](LibraryService& s, HostServices& h, std::size_t own, ReplyId) {
+                       s.remove_group(h, own);
+                   },
+                   ""},
+        ChangeCase{"undo_deletions",
+                   [](LibraryService& s, HostServices& h, std::size_t own, ReplyId mine) {
+                       s.remove(h, s.library().find_builtin(control::按钮10)->id);
+                       s.remove(h, mine);
+                       s.remove_group(h, own);
+                       s.refresh(h);
+                       s.undo_deletion(h);
+                       s.undo_deletion(h);
+                   },
+                   "[祛痘产品话术] 按钮10(hidden) [售后] 退款:已退款"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Service, RepliesKeepTheirIdsWhenTheFileJustSavedIsLookedAtAgain)
@@ -177,7 +186,8 @@ TEST_F(Service, AReplyUsedIsShownCopiedAndFirstAfterARestart)
 
     LibraryService fresh;
     const ReplyLibrary& read = fresh.refresh(host);
-    const std::vector<ReplyId> listed = filter_replies(read, {});
+    // First among the equal matches of a search: 亲 at the start of a text.
+    const std::vector<ReplyId> listed = filter_replies(read, gbk("亲"));
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(to_desktop(read.find(listed.front())->title), "问候");
 }
