@@ -7,11 +7,22 @@
 
 namespace journal {
 
+namespace {
+
+// The box may lie hidden behind a QR code: the seller sees what the press did.
+void bring_box_to_front(HostServices& host)
+{
+    host.set_visible(control::编辑框0, true);
+}
+
+} // namespace
+
 void replace_phrases(HostServices& host)
 {
     // One copy of the box's text goes through the pairs in order, each on the
     // last one's result, and the box is written once: the same text as pair by
     // pair through the box, without reading and writing a large text thrice.
+    bring_box_to_front(host);
     Text text = host.get_content(control::编辑框0);
     for (const PhrasePair& pair : kPhrasePairs)
         text = replace_substring(text, host.get_content(pair.old_box),
@@ -22,11 +33,13 @@ void replace_phrases(HostServices& host)
 
 void copy_text(HostServices& host)
 {
+    bring_box_to_front(host);
     host.set_clipboard_text(host.get_content(control::编辑框0));
 }
 
 void paste_text(HostServices& host)
 {
+    bring_box_to_front(host);
     host.set_content(control::编辑框0, host.get_clipboard_text());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The journal copy assistant: rewrites the text of the large box with the
 // seller's three phrase pairs and footer, copies and pastes it, and saves
-// the seven boxes to the settings file.
+// the seven boxes to the settings file. A press that works on the large box
+// brings it in front of the HTML viewer sharing its place.
 #include "host/host_services.hpp"
 #include "window/handler_registry.hpp"
 

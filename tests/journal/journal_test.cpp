@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "journal/journal.hpp"
@@ -127,19 +128,32 @@ TEST(JournalRewrite, ReadsAndWritesTheBoxOnce)
     for (const std::string& call : host.calls)
         if (call.ends_with(std::string(control::编辑框0)))
             box_calls.push_back(call.substr(0, call.find(' ')));
-    const std::vector<std::string> expected{"get_content", "set_content"};
+    const std::vector<std::string> expected{"show", "get_content", "set_content"};
     EXPECT_EQ(box_calls, expected);
     EXPECT_EQ(host.control(control::编辑框0).content, "123!");
 }
 
-TEST(JournalRewrite, WorksOnTheBoxWhileItIsHidden)
+// A QR code shown in the viewer hides the box: every button of the assistant
+// that works on the box brings it back in front, and the viewer stays behind it.
+TEST(JournalButtons, BringTheHiddenBoxBackInFrontOfTheViewer)
 {
-    RecordingHost host;
-    fill(host, {"", "old", {{"old", "new"}}, "", ""});
-    host.control(control::编辑框0).visible = false;
-    journal::replace_phrases(host);
-    EXPECT_EQ(host.control(control::编辑框0).content, "new");
-    EXPECT_FALSE(host.control(control::编辑框0).visible);
+    const std::tuple<ControlName, Handler, std::string> presses[] = {
+        {control::替换, journal::replace_phrases, "new"},
+        {control::复制, journal::copy_text, "old"},
+        {control::粘贴, journal::paste_text, "new"},
+    };
+    for (const auto& [button, press, shown] : presses) {
+        SCOPED_TRACE(std::string(button));
+        RecordingHost host;
+        fill(host, {"", "old", {{"old", "new"}}, "", ""});
+        host.clipboard = "new";
+        host.control(control::编辑框0).visible = false;
+        host.control(control::超文本浏览框1).visible = true;
+        press(host);
+        EXPECT_EQ(host.control(control::编辑框0).content, shown);
+        EXPECT_TRUE(host.control(control::编辑框0).visible);
+        EXPECT_TRUE(host.control(control::超文本浏览框1).visible);
+    }
 }
 
 TEST(JournalClipboard, CopyPutsTheWholeBoxOnTheClipboard)

@@ -146,6 +146,25 @@ TEST_F(Journal, ATwentyMegabyteLineIsPastedRewrittenAndCopiedWhole)
     EXPECT_TRUE(wait_for_x_clipboard(rewritten));
 }
 
+// After a QR code has taken the box's place, each button that works on the
+// box shows it again with what it did, the code behind it.
+TEST_F(Journal, ButtonsBringTheBoxBackOverAShownQrCode)
+{
+    start();
+    empty_boxes(*this);
+    set_x_clipboard("加我微信");
+    for (std::string_view button : {control::粘贴, control::替换, control::复制}) {
+        SCOPED_TRACE(std::string(button));
+        set_content(control::编辑框1, "http://example.com/");
+        click(control::按钮1);
+        ASSERT_FALSE(is_seen(control::编辑框0)) << "the code is shown in the box's place";
+        click(button);
+        EXPECT_TRUE(is_seen(control::编辑框0));
+        EXPECT_EQ(content(control::编辑框0), gbk("加我微信"));
+        EXPECT_TRUE(is_shown_flag(control::超文本浏览框1)) << "the code stays behind the box";
+    }
+}
+
 TEST_F(Journal, PasteWithAPictureOnTheClipboardEmptiesTheBox)
 {
     start();
