@@ -185,6 +185,17 @@ void MainWindow::fit_outer_size(const QMarginsF& frame)
     // to a device pixel.
     setFixedSize(qRound(window::kWindowWidth - frame.left() - frame.right()),
                  qRound(window::kWindowHeight - frame.top() - frame.bottom()));
+    fit_to_bottom_edge();
+}
+
+void MainWindow::fit_to_bottom_edge()
+{
+    for (const window::ControlEntry& entry : window::control_table()) {
+        if (!window::reaches_bottom_edge(entry))
+            continue;
+        QWidget* widget = controls_.at(entry.name);
+        widget->resize(widget->width(), height() - widget->y());
+    }
 }
 
 void MainWindow::fit_to_frame()

@@ -50,6 +50,8 @@ private:
     void turn_page(int step);
     // Client size for the described outer size with this frame around it.
     void fit_outer_size(const QMarginsF& frame);
+    // Controls that reach the bottom edge end where the client area ends.
+    void fit_to_bottom_edge();
     // Once the window manager's frame is known: fits to it and centres.
     void fit_to_frame();
     void centre();

@@ -202,6 +202,11 @@ bool reacts_to_press(const ControlEntry& entry)
     return entry.kind == Kind::Hyperlink || entry.name == control::标签4;
 }
 
+bool reaches_bottom_edge(const ControlEntry& entry)
+{
+    return entry.name == control::编辑框0 || entry.name == control::超文本浏览框1;
+}
+
 Place client_place(const ControlEntry& entry)
 {
     Place place = entry.place;

@@ -62,6 +62,12 @@ const ControlEntry* find_control(std::string_view name);
 // every hyperlink (it opens its address or runs a handler) and the label 标签4.
 bool reacts_to_press(const ControlEntry& entry);
 
+// Whether the control reaches down to the bottom edge of the window's client
+// area whatever its described height: the big box, described taller than the
+// client area (its last lines would lie out of sight below the window), and
+// the viewer at its place.
+bool reaches_bottom_edge(const ControlEntry& entry);
+
 // The control's place measured from the window's client area (group box and
 // tab control corners added up), and the tab page it lies on ("" for none).
 Place client_place(const ControlEntry& entry);

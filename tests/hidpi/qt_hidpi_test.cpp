@@ -159,3 +159,15 @@ TEST_F(HiDpi, EveryCaptionIsDrawnSharpAndWhereItIsAtScaleOne)
         [](const ControlEntry& entry) { return has_caption_drawn(entry.kind) && entry.visible; });
     EXPECT_EQ(compared, captioned) << "every caption seen on some page";
 }
+
+// The big box ends at the window's bottom edge, its last line in sight.
+TEST_F(HiDpi, TheBigBoxEndsAtTheWindowsBottomEdge)
+{
+    start();
+    process_events(500);
+    for (std::string_view name : {control::编辑框0, control::超文本浏览框1}) {
+        QWidget* control = widget(name);
+        EXPECT_EQ(control->mapTo(&window(), QPoint(0, control->height())).y(), window().height())
+            << name;
+    }
+}

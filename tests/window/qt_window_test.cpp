@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -64,7 +65,9 @@ TEST_F(Window, EveryControlHasItsPlaceSizeAndVisibility)
 
         const QPoint at = widget->pos() + described_origin_offset(window(), entry);
         EXPECT_EQ(at, QPoint(entry.place.left, entry.place.top));
-        EXPECT_EQ(widget->size(), QSize(entry.place.width, entry.place.height));
+        const int height = window::reaches_bottom_edge(entry) ? window().height() - entry.place.top
+                                                              : entry.place.height;
+        EXPECT_EQ(widget->size(), QSize(entry.place.width, height));
         EXPECT_EQ(!widget->isHidden(), entry.visible);
     }
 }
@@ -162,6 +165,36 @@ TEST_F(Window, FixedCentredWindowWithItsCaption)
     const QRect screen = main.screen()->availableGeometry();
     EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
+}
+
+// The big box is described taller than the client area. It ends at the
+// window's bottom edge instead, so its last line can be scrolled into sight;
+// the viewer at its place likewise.
+TEST_F(Window, TheBigBoxShowsItsLastLineAboveTheWindowsBottomEdge)
+{
+    start();
+    process_events(300); // the window manager's frame is known
+    for (std::string_view name : {control::编辑框0, control::超文本浏览框1}) {
+        SCOPED_TRACE(std::string(name));
+        const QRect place(widget(name)->mapTo(&window(), QPoint(0, 0)), widget(name)->size());
+        EXPECT_EQ(place.bottom(), window().rect().bottom());
+    }
+    auto* box = widget_as<QPlainTextEdit>(control::编辑框0);
+    ASSERT_NE(box, nullptr);
+    std::string long_reply;
+    for (int line = 1; line <= 60; ++line)
+        long_reply += "第" + std::to_string(line) + "行\r\n";
+    set_content(control::编辑框0, gbk(long_reply + "最后一行"));
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    process_events();
+    const QRect last_line = box->cursorRect();
+    EXPECT_EQ(box->cursorForPosition(last_line.center()).block().text(),
+              QStringLiteral("最后一行"));
+    const QRect on_window(box->viewport()->mapTo(&window(), last_line.topLeft()), last_line.size());
+    EXPECT_TRUE(window().rect().contains(on_window))
+        << "the last line at " << on_window.top() << " to " << on_window.bottom() << ", the window "
+        << window().height() << " high";
 }
 
 TEST_F(Window, StartsOnTheFirstPageWithTheNoticeAndHiddenExtras)
