@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include "host/charset.hpp"
 #include "platform/qt_accessibility.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_focus_ring.hpp"
 #include "platform/qt_frame_extents.hpp"
 #include "window/control_table.hpp"
 #include "platform/qt_controls.hpp"
@@ -55,6 +57,8 @@ MainWindow::MainWindow()
     build();
     order_tab_chain();
     add_page_keys();
+    add_menu_key();
+    new FocusRing(this);
     fit_outer_size(kAssumedFrame);
 }
 
@@ -136,6 +140,21 @@ void MainWindow::add_page_keys()
         auto* shortcut = new QShortcut(sequence, this);
         connect(shortcut, &QShortcut::activated, this, [this, step = step] { turn_page(step); });
     }
+}
+
+void MainWindow::add_menu_key()
+{
+    // Shift+F10 opens the menu of the control in focus, as the Menu key does:
+    // the window hands it the same request the Menu key makes.
+    auto* shortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(shortcut, &QShortcut::activated, this, [this] {
+        QWindow* window = windowHandle();
+        if (!window)
+            return;
+        const QPoint at = window->mapFromGlobal(QCursor::pos());
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, QCursor::pos());
+        QCoreApplication::sendEvent(window, &request);
+    });
 }
 
 void MainWindow::turn_page(int step)

@@ -46,6 +46,7 @@ private:
     void connect_events(QWidget* widget, const std::string& name);
     void order_tab_chain();
     void add_page_keys();
+    void add_menu_key();
     // Brings the page `step` tabs on to the front, round the row of tabs.
     void turn_page(int step);
     // Client size for the described outer size with this frame around it.

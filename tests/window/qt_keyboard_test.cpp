@@ -2,12 +2,20 @@
 // reacts to a click, in the order of the description within a page; Space
 // presses a button, Enter or Space a hyperlink; Ctrl+Tab and Ctrl+PgDn turn
 // the pages; Esc and Enter never close the window.
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "host/charset.hpp"
+#include "library/library_window_texts.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "places/maker_places.hpp"
 #include "places/public_places.hpp"
 #include "platform/qt_html_viewer.hpp"
@@ -223,4 +231,73 @@ TEST_F(Keyboard, EscapeAndEnterNeitherCloseTheWindowNorMoveTheFocus)
     key(Qt::Key_Return);
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(opened_urls().empty());
+}
+
+// Whatever kind of control the keyboard reaches shows a frame two pixels wide
+// in the highlight colour along its edge (on the row of tabs, round the tab
+// in front), as the screen shows it.
+TEST_F(Keyboard, TheControlInFocusIsFramedTwoPixelsWideInTheHighlightColour)
+{
+    start();
+    const QColor highlight = window().palette().color(QPalette::Active, QPalette::Highlight);
+    for (std::string_view name : {control::按钮1, control::老数据1, control::编辑框1,
+                                  control::超级链接框6, control::编辑框0, control::选择夹1}) {
+        SCOPED_TRACE(std::string(name));
+        QWidget* control = widget(name);
+        QRect area = control->rect();
+        if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+            control = tabs->tabBar();
+            area = tabs->tabBar()->tabRect(tabs->currentIndex());
+        }
+        window().select_page_of(name);
+        control->setFocus(Qt::TabFocusReason);
+        process_events(100);
+        ASSERT_TRUE(control->hasFocus());
+        const QImage shown = window().screen()->grabWindow(window().winId()).toImage();
+        const QRect on_window(control->mapTo(&window(), area.topLeft()), area.size());
+        const QPoint centre = on_window.center();
+        for (int depth : {0, 1}) {
+            const QPoint edges[] = {{on_window.left() + depth, centre.y()},
+                                    {on_window.right() - depth, centre.y()},
+                                    {centre.x(), on_window.top() + depth},
+                                    {centre.x(), on_window.bottom() - depth}};
+            for (const QPoint& at : edges)
+                EXPECT_EQ(QColor(shown.pixel(at)), highlight)
+                    << "at " << at.x() << "," << at.y() << " of " << on_window.left() << ","
+                    << on_window.top() << " " << on_window.width() << "x" << on_window.height();
+        }
+    }
+}
+
+// Shift+F10 opens the menu of the button in focus as the Menu key does, each
+// pressed on the real keyboard of the X display.
+TEST_F(Keyboard, ShiftF10OpensAButtonsMenuAsTheMenuKeyDoes)
+{
+    start();
+    for (const char* keys : {"Menu", "shift+F10"}) {
+        SCOPED_TRACE(keys);
+        focus(control::按钮3减肥);
+        QStringList offered;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            for (const QAction* action : menu->actions())
+                offered << action->text();
+            menu->close();
+        });
+        watch.start();
+        QProcess xdotool;
+        EXPECT_TRUE(
+            run_while_serving(xdotool, QStringLiteral("xdotool"),
+                              {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                               QString::number(window().winId()), QStringLiteral("key"),
+                               QStringLiteral("--clearmodifiers"), QString::fromLatin1(keys)}));
+        for (int round = 0; round < 100 && offered.isEmpty(); ++round)
+            process_events(50);
+        EXPECT_EQ(offered, QStringList{ui_text(library::kEditReplyAction)});
+        EXPECT_EQ(focused_name(), control::按钮3减肥);
+    }
 }
