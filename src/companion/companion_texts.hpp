@@ -28,6 +28,11 @@ inline constexpr std::string_view kIgnoredArgument = "忽略不认识的参数�
 // Said when another instance holds the session but does not answer.
 inline constexpr std::string_view kNoAnswerMessage = "工具箱已经在运行，但没有回应；请稍后再试。";
 
+// The picker: its rows, and what it says as it closes when nothing may type
+// the reply into the chat for the program.
+inline constexpr int kPickerRows = 8;
+inline constexpr std::string_view kCopiedNote = "已复制，按 Ctrl+V 粘贴";
+
 // In the user's runtime folder, one pair per display, so that each desktop
 // session has its own instance.
 inline constexpr std::string_view kLockSuffix = ".lock";

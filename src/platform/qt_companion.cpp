@@ -5,6 +5,7 @@
 
 #include "companion/companion_texts.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_picker_window.hpp"
 #include "platform/qt_program.hpp"
 #include "platform/qt_session_instance.hpp"
 
@@ -18,11 +19,16 @@ std::string activation_token()
     return (wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland).toStdString();
 }
 
-void bring_to_front(MainWindow& window, const std::string& token)
+void hand_token_to_qt(const std::string& token)
 {
     // Qt's Wayland binding activates a window with the token it finds here.
     if (!token.empty() && QGuiApplication::platformName() == QLatin1String("wayland"))
         qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
+}
+
+void bring_to_front(MainWindow& window, const std::string& token)
+{
+    hand_token_to_qt(token);
     if (!window.isVisible())
         window.show_centred();
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
@@ -45,12 +51,25 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     // The window may be hidden while the program runs on; closing the
     // window still ends the program, as it always has.
     QApplication::setQuitOnLastWindowClosed(false);
-    return run_program(program_directory, true, [&session](Program& program) {
+    // Started for the picker, the program runs hidden.
+    const bool pick = request == companion::StartRequest::Pick;
+    std::unique_ptr<PickerWindow> picker;
+    return run_program(program_directory, !pick, [&](Program& program) {
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
+        picker = std::make_unique<PickerWindow>(program.host(), program.library());
+        QObject::connect(picker.get(), &PickerWindow::picked, picker.get(),
+                         [&picker] { picker->show_copied_note(); });
         QObject::connect(&session, &SessionInstance::requested, &program.window(),
-                         [&program](const companion::InstanceMessage& message) {
-                             bring_to_front(program.window(), message.activation_token);
+                         [&](const companion::InstanceMessage& message) {
+                             if (message.request != companion::StartRequest::Pick) {
+                                 bring_to_front(program.window(), message.activation_token);
+                                 return;
+                             }
+                             hand_token_to_qt(message.activation_token);
+                             picker->open();
                          });
+        if (pick)
+            picker->open();
     });
 }

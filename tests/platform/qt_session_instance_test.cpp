@@ -13,6 +13,7 @@
 #include "companion/companion_texts.hpp"
 #include "companion/instance_messages.hpp"
 #include "host/charset.hpp"
+#include "library/library_window_texts.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -37,6 +38,39 @@ bool wait_until_active(const QString& window)
             return true;
         QTest::qWait(50);
     }
+    return false;
+}
+
+// The names of the program's windows on screen now.
+QStringList shown_window_names(const QProcess& program)
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(program.processId())});
+    search.waitForFinished(10000);
+    QStringList names;
+    for (const QString& window :
+         QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        QProcess name;
+        name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+        name.waitForFinished(10000);
+        names << QString::fromUtf8(name.readAllStandardOutput()).trimmed();
+    }
+    names.sort();
+    return names;
+}
+
+// Polls until the program shows exactly the windows of these names.
+bool wait_for_shown(const QProcess& program, QStringList names)
+{
+    names.sort();
+    for (int waited = 0; waited < kPatienceMs; waited += 100) {
+        if (shown_window_names(program) == names)
+            return true;
+        QTest::qWait(100);
+    }
+    ADD_FAILURE() << shown_window_names(program).join(QStringLiteral(" | ")).toStdString();
     return false;
 }
 
@@ -105,6 +139,31 @@ TEST_F(SessionInstanceTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds)
     EXPECT_EQ(first.state(), QProcess::Running);
     ASSERT_TRUE(forwarded());
     EXPECT_EQ(wait_for_window_of(first), window) << "still its one window";
+}
+
+TEST_F(SessionInstanceTest, PickStartsTheProgramHiddenOrOpensThePickerOfTheRunningOne)
+{
+    const QString picker = QString::fromUtf8(library::kLibraryCaption.data());
+    QProcess& first = start({QStringLiteral("--pick")});
+    ASSERT_TRUE(wait_for_shown(first, {picker})) << "the picker alone, the window hidden";
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(wait_for_shown(first, {})) << "Esc closes it; the program runs on";
+
+    ASSERT_TRUE(forwarded({QStringLiteral("--pick")}));
+    ASSERT_TRUE(wait_for_shown(first, {picker}));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(wait_for_shown(first, {}));
+
+    ASSERT_TRUE(forwarded());
+    const QString window = wait_for_window_of(first);
+    ASSERT_FALSE(window.isEmpty()) << "a later start shows the window";
+    // Closing the window ends the program, as it always has.
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                       QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                       QStringLiteral("alt+F4")});
+    ASSERT_TRUE(first.waitForFinished(kPatienceMs));
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 TEST_F(SessionInstanceTest, LinesThatAreNoRequestChangeNothing)

@@ -1,0 +1,223 @@
+#include "platform/qt_picker_window.hpp"
+
+#include <QAbstractListModel>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <vector>
+
+#include "companion/companion_texts.hpp"
+#include "companion/picked_reply.hpp"
+#include "library/library_window_texts.hpp"
+#include "platform/qt_desktop_text.hpp"
+
+using library::ReplyId;
+
+namespace {
+
+constexpr int kWidth = 460;
+constexpr int kPointerGap = 12;
+constexpr int kNoteShownMs = 2500;
+
+} // namespace
+
+// The rows of the picker: the found replies' first lines, made when shown.
+class PickerRows : public QAbstractListModel {
+public:
+    explicit PickerRows(const library::LibraryService& library) : library_(library) {}
+
+    void set(std::vector<ReplyId> ids)
+    {
+        beginResetModel();
+        ids_ = std::move(ids);
+        endResetModel();
+    }
+    std::optional<ReplyId> id(int row) const
+    {
+        if (row < 0 || row >= static_cast<int>(ids_.size()))
+            return std::nullopt;
+        return ids_[row];
+    }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(ids_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const std::optional<ReplyId> row = id(index.row());
+        const library::Reply* reply = row ? library_.library().find(*row) : nullptr;
+        if (!reply || role != Qt::DisplayRole)
+            return {};
+        return to_desktop_text(companion::picker_row(*reply));
+    }
+
+private:
+    const library::LibraryService& library_;
+    std::vector<ReplyId> ids_;
+};
+
+PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
+    : QWidget(nullptr), host_(host), library_(library), note_(std::make_unique<QLabel>())
+{
+    setObjectName("Picker");
+    // On X a popup: it takes the keyboard while it shows, and the chat keeps
+    // being the active window all along, so the reply is pasted where the
+    // seller was typing. Wayland gives popups only to a window's own menus.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    setWindowFlags(x11 ? Qt::Popup : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(ui_text(library::kLibraryCaption));
+
+    search_ = new QLineEdit;
+    search_->setObjectName("search");
+    search_->setPlaceholderText(ui_text(library::kSearchHint));
+    search_->installEventFilter(this);
+    rows_ = new PickerRows(library_);
+    rows_->setParent(this);
+    list_ = new QListView;
+    list_->setObjectName("rows");
+    list_->setModel(rows_);
+    list_->setUniformItemSizes(true);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTextElideMode(Qt::ElideRight);
+    const int row_height = list_->fontMetrics().height() + 4;
+    list_->setFixedHeight(companion::kPickerRows * row_height + 2 * list_->frameWidth());
+    connect(list_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { pick(index.row()); });
+    connect(search_, &QLineEdit::textChanged, this, [this] { refill(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(search_);
+    layout->addWidget(list_);
+    setFixedWidth(kWidth);
+
+    note_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    note_->setAttribute(Qt::WA_ShowWithoutActivating);
+    note_->setObjectName("copiedNote");
+    note_->setText(ui_text(companion::kCopiedNote));
+    note_->setMargin(8);
+}
+
+PickerWindow::~PickerWindow() = default;
+
+void PickerWindow::open()
+{
+    library_.refresh(host_);
+    composing_ = false;
+    note_->hide();
+    search_->clear();
+    refill();
+    place_near_pointer();
+    show();
+    raise();
+    activateWindow();
+    search_->setFocus(Qt::PopupFocusReason);
+}
+
+void PickerWindow::place_near_pointer()
+{
+    adjustSize();
+    const QPoint pointer = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect room = screen->availableGeometry();
+    QRect place(pointer + QPoint(kPointerGap, kPointerGap), size());
+    // Kept whole on the screen: above or left of the pointer near an edge.
+    if (place.right() > room.right())
+        place.moveRight(std::max(room.left(), pointer.x() - kPointerGap));
+    if (place.bottom() > room.bottom())
+        place.moveBottom(std::max(room.top(), pointer.y() - kPointerGap));
+    move(place.topLeft());
+}
+
+void PickerWindow::refill()
+{
+    rows_->set(companion::picker_matches(library_.library(), from_desktop_text(search_->text())));
+    if (rows_->rowCount({}) > 0)
+        list_->setCurrentIndex(rows_->index(0));
+}
+
+void PickerWindow::pick(int row)
+{
+    const std::optional<ReplyId> id = rows_->id(row);
+    if (!id || !isVisible())
+        return;
+    // Shown in the big box and copied as its button does, placeholders
+    // filled, and stamped as used.
+    library_.use(host_, *id);
+    hide();
+    emit picked();
+}
+
+void PickerWindow::dismiss()
+{
+    if (!isVisible())
+        return;
+    hide();
+    emit dismissed();
+}
+
+void PickerWindow::show_copied_note()
+{
+    note_->adjustSize();
+    note_->move(pos());
+    note_->show();
+    QTimer::singleShot(kNoteShownMs, note_.get(), &QWidget::hide);
+}
+
+bool PickerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != search_)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::InputMethod) {
+        composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: QCoreApplication::sendEvent(list_, event); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The input method commits its candidate with it.
+        if (composing_)
+            return false;
+        pick(list_->currentIndex().row());
+        return true;
+    case Qt::Key_Escape: dismiss(); return true;
+    default: return false;
+    }
+}
+
+void PickerWindow::closeEvent(QCloseEvent* event)
+{
+    // A popup is closed by a click outside it.
+    QWidget::closeEvent(event);
+    emit dismissed();
+}
+
+void PickerWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A picker that is a window of its own closes when another window is
+    // chosen, as a popup does.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        !windowFlags().testFlag(Qt::Popup))
+        dismiss();
+}

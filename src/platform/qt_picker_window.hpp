@@ -1,0 +1,61 @@
+#pragma once
+// The picker: a small window near the mouse pointer, above every other
+// window, with a search field and up to eight rows of replies found as the
+// reply library finds them. Enter or a click picks the current reply: its
+// text, placeholders filled, goes on the clipboard and the picker closes;
+// Esc, or a click elsewhere, closes it without touching the clipboard. While
+// an input method is composing, Enter is the input method's.
+#include <QWidget>
+#include <memory>
+
+#include "host/host_services.hpp"
+#include "library/library_service.hpp"
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class PickerRows;
+
+class PickerWindow : public QWidget {
+    Q_OBJECT
+public:
+    PickerWindow(HostServices& host, library::LibraryService& library);
+    ~PickerWindow() override;
+
+    // Shows the picker with its search field empty and in focus; the library
+    // file is read again only when it has changed.
+    void open();
+    // Says in one line, where the picker was, that the reply is on the
+    // clipboard for the seller to paste; it goes by itself.
+    void show_copied_note();
+
+    QLineEdit* search() const { return search_; }
+    QListView* rows() const { return list_; }
+    QLabel* copied_note() const { return note_.get(); }
+
+signals:
+    // The reply is on the clipboard, stamped as used, and the picker has
+    // closed.
+    void picked();
+    // Closed without a reply.
+    void dismissed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refill();
+    void pick(int row);
+    void dismiss();
+    void place_near_pointer();
+
+    HostServices& host_;
+    library::LibraryService& library_;
+    QLineEdit* search_ = nullptr;
+    QListView* list_ = nullptr;
+    PickerRows* rows_ = nullptr;
+    std::unique_ptr<QLabel> note_;
+    bool composing_ = false;
+};

@@ -1,0 +1,214 @@
+// The picker on the real X display, with the program started in-process:
+// search, keys, the input method's Enter, the clipboard as another client
+// reads it, and the library's use stamps.
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "companion/companion_texts.hpp"
+#include "companion/picked_reply.hpp"
+#include "host/charset.hpp"
+#include "library/library_store.hpp"
+#include "library/library_service.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_picker_window.hpp"
+#include "support/qt_app_fixture.hpp"
+#include "window/control_names.hpp"
+
+namespace {
+
+constexpr std::string_view kElsewhere = "另一个程序复制的内容";
+
+class Picker : public AppFixture {
+protected:
+    PickerWindow& open_picker()
+    {
+        if (!picker_)
+            picker_ = std::make_unique<PickerWindow>(host(), program().library());
+        picker_->open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(picker_.get()));
+        return *picker_;
+    }
+    QLineEdit& search() { return *picker_->search(); }
+    int current_row() { return picker_->rows()->currentIndex().row(); }
+    int row_count() { return picker_->rows()->model()->rowCount(); }
+    QString row_text(int row)
+    {
+        const QAbstractItemModel& rows = *picker_->rows()->model();
+        return rows.data(rows.index(row, 0)).toString();
+    }
+    void type(std::string_view utf8)
+    {
+        QTest::keyClicks(&search(), QString::fromUtf8(utf8.data(), utf8.size()));
+        process_events();
+    }
+    void key(Qt::Key pressed)
+    {
+        QTest::keyClick(&search(), pressed);
+        process_events();
+    }
+    void compose(std::string_view preedit, std::string_view commit = {})
+    {
+        QInputMethodEvent event(QString::fromUtf8(preedit.data(), preedit.size()), {});
+        if (!commit.empty())
+            event.setCommitString(QString::fromUtf8(commit.data(), commit.size()));
+        QCoreApplication::sendEvent(&search(), &event);
+        process_events();
+    }
+
+    std::unique_ptr<PickerWindow> picker_;
+};
+
+TEST_F(Picker, OpensNearThePointerAboveEveryWindowWithTheSearchFocused)
+{
+    start();
+    QCursor::setPos(300, 200);
+    process_events();
+    PickerWindow& picker = open_picker();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &search(); }));
+    EXPECT_TRUE(picker.windowFlags().testFlag(Qt::Popup) ||
+                picker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QRect shown = picker.frameGeometry();
+    EXPECT_LT((shown.topLeft() - QPoint(300, 200)).manhattanLength(), 60)
+        << shown.x() << "," << shown.y();
+    // Every built-in reply that copies something, eight rows in sight.
+    const library::ReplyLibrary builtin;
+    EXPECT_EQ(row_count(), static_cast<int>(companion::picker_matches(builtin, "").size()));
+    const int row_height = picker.rows()->sizeHintForRow(0);
+    EXPECT_GE(picker.rows()->viewport()->height(), companion::kPickerRows * row_height - 8);
+    EXPECT_LT(picker.rows()->viewport()->height(), (companion::kPickerRows + 1) * row_height);
+
+    // Near the screen's corner it stays whole on the screen.
+    key(Qt::Key_Escape);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCursor::setPos(screen.bottomRight() - QPoint(2, 2));
+    process_events();
+    open_picker();
+    EXPECT_TRUE(screen.contains(picker.geometry())) << picker.x() << "," << picker.y();
+}
+
+TEST_F(Picker, KeysMoveThroughTheRowsAndEscLeavesTheClipboardAsItWas)
+{
+    start();
+    set_x_clipboard(kElsewhere);
+    PickerWindow& picker = open_picker();
+    QSignalSpy picked(&picker, &PickerWindow::picked);
+    QSignalSpy dismissed(&picker, &PickerWindow::dismissed);
+    ASSERT_GT(row_count(), 2 * companion::kPickerRows);
+
+    struct Step {
+        Qt::Key key;
+        int row; // -1: further than one row down, before the last
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Down, 1}, {Qt::Key_Down, 2},      {Qt::Key_Up, 1},     {Qt::Key_Up, 0},
+        {Qt::Key_Up, 0},   {Qt::Key_PageDown, -1}, {Qt::Key_PageUp, 0},
+    };
+    for (const Step& step : steps) {
+        key(step.key);
+        if (step.row >= 0)
+            EXPECT_EQ(current_row(), step.row) << step.key;
+        else
+            EXPECT_TRUE(current_row() > 1 && current_row() < row_count() - 1) << current_row();
+    }
+    EXPECT_EQ(search().text(), QString()) << "the keys move the rows, they type nothing";
+
+    type("jf");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_EQ(read_x_clipboard(), kElsewhere);
+    EXPECT_FALSE(std::filesystem::exists(library::library_path(folder().path())));
+}
+
+TEST_F(Picker, EnterPutsTheFoundReplyOnTheClipboardAndItComesFirstNextTime)
+{
+    start();
+    PickerWindow& picker = open_picker();
+    QSignalSpy picked(&picker, &PickerWindow::picked);
+    type("jf");
+    ASSERT_GT(row_count(), 1);
+    key(Qt::Key_Down);
+    const QString chosen = row_text(1);
+    const library::ReplyLibrary& library = program().library().library();
+    const library::Reply reply = *library.find(companion::picker_matches(library, "jf").at(1));
+    EXPECT_EQ(chosen, to_desktop_text(companion::picker_row(reply)));
+    key(Qt::Key_Return);
+
+    EXPECT_FALSE(picker.isVisible());
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_TRUE(wait_for_x_clipboard(reply.action == TextAction::NoticeThenCopy ? reply.copied
+                                                                                : reply.text));
+
+    // Last used first, also in another search.
+    process_events();
+    open_picker();
+    EXPECT_EQ(row_text(0), chosen);
+    // A click picks as Enter does.
+    QTest::mouseClick(picker.rows()->viewport(), Qt::LeftButton, {},
+                      picker.rows()->visualRect(picker.rows()->model()->index(2, 0)).center());
+    process_events();
+    EXPECT_FALSE(picker.isVisible());
+    ASSERT_EQ(picked.count(), 2);
+}
+
+TEST_F(Picker, WhileTheInputMethodComposesEnterIsItsOwn)
+{
+    start();
+    set_x_clipboard(kElsewhere);
+    PickerWindow& picker = open_picker();
+    QSignalSpy picked(&picker, &PickerWindow::picked);
+
+    compose("jian fei");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_EQ(read_x_clipboard(), kElsewhere);
+
+    // The input method commits its candidate; then Enter picks.
+    compose("", "减肥");
+    EXPECT_EQ(search().text(), QStringLiteral("减肥"));
+    ASSERT_GT(row_count(), 0);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(picked.count(), 1);
+}
+
+TEST_F(Picker, PlaceholdersAreFilledFromTheWindowsBoxes)
+{
+    folder().write_file("话术.ini", gbk("[我的话术]\r\n标题1=专属暗号\r\n"
+                                        "内容1=\\=您的优惠码是{优惠代码}\\r\\n金额{金额}元\r\n"));
+    start();
+    set_content(control::优惠代码, "VIP888");
+    set_content(control::金额, "9.9");
+    open_picker();
+    type("zsah");
+    ASSERT_EQ(row_count(), 1);
+    EXPECT_EQ(row_text(0), QStringLiteral("您的优惠码是{优惠代码}"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(wait_for_x_clipboard(gbk("您的优惠码是VIP888\r\n金额9.9元")));
+}
+
+TEST_F(Picker, NothingFoundEnterDoesNothing)
+{
+    start();
+    set_x_clipboard(kElsewhere);
+    PickerWindow& picker = open_picker();
+    QSignalSpy picked(&picker, &PickerWindow::picked);
+    type("qqqqqqzzzz");
+    EXPECT_EQ(row_count(), 0);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_EQ(read_x_clipboard(), kElsewhere);
+}
+
+} // namespace
