@@ -58,14 +58,21 @@ void PressableLabel::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
+bool PressableLabel::wraps() const
+{
+    const QString caption = text();
+    return wordWrap() || (!caption.contains(QLatin1Char('\n')) &&
+                          caption_x(caption.size()) > contentsRect().right() + 1);
+}
+
 bool PressableLabel::draws_own_blanks() const
 {
-    return !wordWrap() && text().contains(QLatin1Char(' ')) && !text().contains(QLatin1Char('\n'));
+    return !wraps() && text().contains(QLatin1Char(' ')) && !text().contains(QLatin1Char('\n'));
 }
 
 qreal PressableLabel::blank_width() const
 {
-    return QFontInfo(font()).pixelSize() / 2.0;
+    return window::kLayoutFontPx / 2.0;
 }
 
 qreal PressableLabel::caption_x(qsizetype index) const
@@ -109,7 +116,7 @@ qreal PressableLabel::lay_out_wrapped(QTextLayout& layout, qreal width) const
 
 int PressableLabel::heightForWidth(int width) const
 {
-    if (!wordWrap())
+    if (!wraps())
         return QLabel::heightForWidth(width);
     QTextLayout layout;
     const QMargins margins = contentsMargins();
@@ -152,12 +159,13 @@ void PressableLabel::paint_with_own_blanks(QPainter& painter) const
 
 void PressableLabel::paintEvent(QPaintEvent* event)
 {
-    if (!wordWrap() && !draws_own_blanks())
+    const bool wrapped = wraps();
+    if (!wrapped && !draws_own_blanks())
         QLabel::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    if (wordWrap())
+    if (wrapped)
         paint_wrapped(painter);
     else if (draws_own_blanks())
         paint_with_own_blanks(painter);

@@ -16,7 +16,9 @@ class QTextLayout;
 // Chinese character: labels use runs of blanks to leave room for the edit
 // boxes lying over them. A one-line caption is drawn with blanks of that
 // width, whatever the face. A word-wrapped caption is set one line every
-// character height, as in that face, so all its lines fit the place.
+// character height, as in that face, so all its lines fit the place; so is a
+// one-line caption that would run past the room left to it (a longer
+// caption written by a handler, or the end of the label covered).
 //
 // A label made pressable (the hyperlinks and 标签4) is also reached with Tab,
 // shows a focus frame, is pressed with Enter or Space, and is a link to a
@@ -31,6 +33,9 @@ public:
     void activate();
     // Where the caption's character at `index` starts, from the label's left.
     qreal caption_x(qsizetype index) const;
+    // Whether the caption is set on several lines: word-wrapped, or a
+    // one-line caption longer than the label's room.
+    bool wraps() const;
     int heightForWidth(int width) const override;
 signals:
     void pressed();

@@ -31,8 +31,13 @@ namespace {
 // client size until the window manager tells the real one.
 const QMarginsF kAssumedFrame(3, 26, 3, 3);
 
-// The default face at the size the control places were laid out for.
-constexpr int kDefaultFontPx = 12;
+// The face for Chinese text and its size for every control without a size
+// of its own. Places were laid out for a face whose Latin letters and digits
+// are half as wide as a Chinese character; this face's are wider, and at the
+// size of the layout a promotion code or "Lisora减肥操" ran past its box.
+// One pixel less lets every caption fit its control.
+constexpr char kChineseFace[] = "WenQuanYi Micro Hei";
+constexpr int kCaptionFontPx = window::kLayoutFontPx - 1;
 
 // A Wayland compositor places every window itself: a client cannot.
 bool can_place_itself()
@@ -52,7 +57,8 @@ MainWindow::MainWindow()
     setWindowTitle(to_desktop_text(gbk(window::window_caption())));
     setWindowIcon(QIcon(QStringLiteral(":/toolbox.png")));
     QFont base = QApplication::font();
-    base.setPixelSize(kDefaultFontPx);
+    base.setFamilies({QString::fromLatin1(kChineseFace)});
+    base.setPixelSize(kCaptionFontPx);
     setFont(base);
     build();
     order_tab_chain();
@@ -92,6 +98,8 @@ void MainWindow::build()
                             place.height);
         if (!entry.visible)
             widget->hide();
+        if (const int covered = window::covered_right_end(entry); covered > 0)
+            widget->setContentsMargins(0, 0, covered, 0);
         // A viewer's page loads when the viewer is first seen (the news page:
         // when its tab is first opened), not with the window.
         if (auto* viewer = qobject_cast<HtmlViewer*>(widget); viewer && !entry.address.empty())

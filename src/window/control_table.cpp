@@ -207,6 +207,25 @@ bool reaches_bottom_edge(const ControlEntry& entry)
     return entry.name == control::编辑框0 || entry.name == control::超文本浏览框1;
 }
 
+int covered_right_end(const ControlEntry& label)
+{
+    const auto& table = control_table();
+    const auto self = std::find_if(table.begin(), table.end(),
+                                   [&](const ControlEntry& entry) { return &entry == &label; });
+    if (self == table.end())
+        return 0;
+    const Place& own = label.place;
+    int covered = 0;
+    for (auto front = std::next(self); front != table.end(); ++front) {
+        const Place& over = front->place;
+        const bool same_rows = over.top < own.top + own.height && own.top < over.top + over.height;
+        if (front->parent == label.parent && same_rows && over.left > own.left &&
+            over.left < own.left + own.width && over.left + over.width >= own.left + own.width)
+            covered = std::max(covered, own.left + own.width - over.left);
+    }
+    return covered;
+}
+
 Place client_place(const ControlEntry& entry)
 {
     Place place = entry.place;

@@ -73,6 +73,14 @@ bool reaches_bottom_edge(const ControlEntry& entry);
 Place client_place(const ControlEntry& entry);
 std::string_view page_of(const ControlEntry& entry);
 
+// The character height the places were laid out for; labels use runs of
+// blanks half as wide to leave room for the edit boxes lying over them.
+inline constexpr int kLayoutFontPx = 12;
+
+// How much of the label's right end a control lying in front of it covers
+// (按钮3 over the end of 标签4): the label's caption has to end before it.
+int covered_right_end(const ControlEntry& label);
+
 inline constexpr int kWindowWidth = 750; // outer size, frame included
 inline constexpr int kWindowHeight = 500;
 

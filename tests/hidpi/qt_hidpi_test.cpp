@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "support/qt_app_fixture.hpp"
+#include "support/qt_caption_fit.hpp"
 #include "window/control_names.hpp"
 #include "window/control_table.hpp"
 
@@ -170,4 +171,11 @@ TEST_F(HiDpi, TheBigBoxEndsAtTheWindowsBottomEdge)
         EXPECT_EQ(control->mapTo(&window(), QPoint(0, control->height())).y(), window().height())
             << name;
     }
+}
+
+TEST_F(HiDpi, EveryCaptionFitsItsControl)
+{
+    start();
+    process_events(500);
+    EXPECT_EQ(every_caption_cut(*this), std::vector<std::string>{});
 }

@@ -87,6 +87,22 @@ TEST(ControlTable, HyperlinksHoldAddressesAndOnlyTheForgottenPasswordLinkHasNone
     }
 }
 
+// A control in front of a label's right end takes that much room from its
+// caption; boxes over a label's blank run or only touching its end take none.
+TEST(ControlTable, CoveredRightEndsOfLabels)
+{
+    const std::pair<ControlName, int> cases[] = {
+        {control::标签4, 40}, // 按钮3 over its end
+        {control::标签9, 5},  // 说明
+        {control::标签10, 8}, // 新数据3
+        {control::标签1, 0},  // 新数据1 starts where it ends
+        {control::标签2, 0},  // 邮箱 and 金额 lie over its blank runs
+        {control::标签7, 0},
+    };
+    for (const auto& [label, covered] : cases)
+        EXPECT_EQ(window::covered_right_end(*window::find_control(label)), covered) << label;
+}
+
 TEST(RecordingHost, RefusesANameTheWindowDoesNotHave)
 {
     RecordingHost host;

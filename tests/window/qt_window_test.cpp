@@ -20,6 +20,7 @@
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "support/qt_app_fixture.hpp"
+#include "support/qt_caption_fit.hpp"
 #include "window/control_table.hpp"
 #include "platform/qt_controls.hpp"
 #include "platform/qt_main_window.hpp"
@@ -314,6 +315,12 @@ TEST_F(Window, OneLineCaptionsOfLabelsAndHyperlinksFitTheirWidth)
             label->caption_x(last_run) + metrics.boundingRect(caption.mid(last_run)).right();
         EXPECT_LE(ink_end, label->contentsRect().right() + 1);
     }
+}
+
+TEST_F(Window, EveryCaptionFitsItsControl)
+{
+    start();
+    EXPECT_EQ(every_caption_cut(*this), std::vector<std::string>{});
 }
 
 TEST_F(Window, EditBoxMenusSpeakChinese)
