@@ -19,3 +19,9 @@ Text executable_directory()
         buffer.resize(buffer.size() * 2); // the path may have been cut: try again
     }
 }
+
+bool installed_by_the_system(const Text& program_directory)
+{
+    return program_directory.starts_with("/usr/") && program_directory != "/usr/local" &&
+           !program_directory.starts_with("/usr/local/");
+}

@@ -9,6 +9,7 @@
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
 #include "host/program_output.hpp"
+#include "update/checks_for_updates.hpp"
 #include "update/update_texts.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
@@ -41,7 +42,9 @@ void Program::start(bool show_window)
 {
     install_chinese_translations();
     const auto started = std::chrono::steady_clock::now();
-    release_fetch_ = std::make_unique<ReleaseFetch>(gbk(update::kReleasePage), fetch_release_page_);
+    if (checks_for_updates(directory_))
+        release_fetch_ =
+            std::make_unique<ReleaseFetch>(gbk(update::kReleasePage), fetch_release_page_);
     window_ = std::make_unique<MainWindow>();
     host_ = make_host_(*window_, directory_);
     QObject::connect(window_.get(), &MainWindow::control_activated,
@@ -49,12 +52,13 @@ void Program::start(bool show_window)
     QObject::connect(window_.get(), &MainWindow::closing, [this] { on_closing(); });
 
     // Waiting is bounded: a slow server only moves the offer after the window.
-    const std::optional<ReleaseNews> news = release_fetch_->wait_until(started + kUpdateAnswerWait);
+    const std::optional<ReleaseNews> news =
+        release_fetch_ ? release_fetch_->wait_until(started + kUpdateAnswerWait) : std::nullopt;
     reply_library_ = new ReplyLibraryUi(*window_, *host_, library_);
     OnWindowCreated(*host_, news);
     if (show_window)
         window_->show_centred();
-    if (news)
+    if (news || !release_fetch_)
         return;
     // The answer comes on the fetching thread and is handed to this thread's
     // event loop through the window. The window outlives the fetch's
@@ -75,7 +79,8 @@ void Program::on_late_news(const ReleaseNews& news)
 void Program::on_closing()
 {
     closed_ = true;
-    release_fetch_->cancel();
+    if (release_fetch_)
+        release_fetch_->cancel();
     OnWindowDestroying(*host_);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The start-up sequence from a built QApplication to the event loop: the
-// release page is asked for on a thread of its own, the handlers are
-// registered, the window is built invisible and wired to them through the
-// host, its created event runs (with the release page's answer when it came
-// in time), and it is shown on its first page; a later answer is offered when
-// it comes, unless the window has closed. Tests start the program here in a
-// folder of their own.
+// release page is asked for on a thread of its own (by every copy but the one
+// the package manager installed and updates), the handlers are registered,
+// the window is built invisible and wired to them through the host, its
+// created event runs (with the release page's answer when it came in time),
+// and it is shown on its first page; a later answer is offered when it comes,
+// unless the window has closed. Tests start the program here in a folder of
+// their own.
 #include <functional>
 #include <memory>
 
@@ -63,7 +64,7 @@ private:
     Text directory_;
     HostFactory make_host_;
     PageFetch fetch_release_page_;
-    std::unique_ptr<ReleaseFetch> release_fetch_;
+    std::unique_ptr<ReleaseFetch> release_fetch_; // none for an installed copy
     bool closed_ = false;
     library::LibraryService library_;
     HandlerRegistry handlers_;

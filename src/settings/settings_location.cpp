@@ -7,6 +7,7 @@
 
 #include "settings/settings_texts.hpp"
 #include "host/file_access.hpp"
+#include "host/program_directory.hpp"
 #include "host/text_functions.hpp"
 #include "places/maker_places.hpp"
 
@@ -25,13 +26,6 @@ Text home_folder()
         return home;
     const passwd* account = getpwuid(geteuid());
     return account && is_absolute(account->pw_dir) ? Text(account->pw_dir) : Text();
-}
-
-// Files under /usr belong to the system's package manager, for root too: a
-// program there is an installed copy whatever its folder's modes say.
-bool installed_by_the_system(const Text& folder)
-{
-    return folder.starts_with("/usr/") && !folder.starts_with("/usr/local/");
 }
 
 } // namespace

@@ -10,11 +10,11 @@
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir()
+TempDir::TempDir(const std::string& under)
 {
-    char pattern[] = "/tmp/toolbox-test-XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error("cannot make a temporary folder");
+    std::string pattern = under + "/toolbox-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder in " + under);
     path_ = pattern;
 }
 

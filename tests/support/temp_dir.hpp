@@ -1,13 +1,14 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it when
-// the TempDir goes (write bits are given back first, so read-only folders
-// made by a test go too).
+// A fresh folder for one test (under /tmp unless told), removed with
+// everything in it when the TempDir goes (write bits are given back first, so
+// read-only folders made by a test go too).
 #include <string>
 #include <string_view>
 
 class TempDir {
 public:
-    TempDir();
+    // Throws when the folder cannot be made there.
+    explicit TempDir(const std::string& under = "/tmp");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

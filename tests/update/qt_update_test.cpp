@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <QTest>
 #include <QUrl>
@@ -421,13 +422,15 @@ protected:
         }
     }
 
-    // Starts the program; returns its first window once it shows.
-    QString start(bool with_helper)
+    // Starts the program in its folder; returns its first window once it shows.
+    QString start(bool with_helper) { return start_in(folder, with_helper); }
+
+    QString start_in(const TempDir& program_folder, bool with_helper)
     {
-        const std::string program = folder.file("toolbox");
+        const std::string program = program_folder.file("toolbox");
         std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
         if (with_helper)
-            std::filesystem::copy_file(TOOLBOX_FETCH, folder.file(kFetchProgram));
+            std::filesystem::copy_file(TOOLBOX_FETCH, program_folder.file(kFetchProgram));
         const std::string release_host =
             QUrl(QString::fromUtf8(maker::kReleasePage.data(), maker::kReleasePage.size()))
                 .host()
@@ -435,6 +438,11 @@ protected:
         const std::string hosts =
             etc.write_file("hosts", "127.0.0.1 localhost\n" + address + " " + release_host + "\n");
         toolbox.setWorkingDirectory(QStringLiteral("/"));
+        // An installed copy keeps its settings in the user's folder: this test's own.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           QString::fromStdString(config.path()));
+        toolbox.setProcessEnvironment(environment);
         toolbox.start(QStringLiteral("unshare"),
                       {QStringLiteral("--mount"), QStringLiteral("--propagation"),
                        QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
@@ -458,6 +466,7 @@ protected:
     LoopbackServer server{LoopbackReply::ok(release_page("2.0")), address, 80};
     TempDir folder;
     TempDir etc;
+    TempDir config;
     QProcess toolbox;
 };
 
@@ -479,6 +488,18 @@ TEST_F(ShippedProgramUpdate, AskedThroughTheHelperTheOfferComesBeforeTheWindow)
     ASSERT_FALSE(window.isEmpty());
     ASSERT_NE(window, box) << "the window shows after No";
     close_and_wait(window);
+}
+
+// The package manager updates the copy it installed under /usr: that copy
+// asks the release host nothing, though its helper is there.
+TEST_F(ShippedProgramUpdate, AnInstalledCopyAsksTheReleaseHostNothing)
+{
+    const TempDir installed("/usr/lib");
+    const QString window = start_in(installed, /*with_helper=*/true);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_NE(window_name(window), QStringLiteral("程序已更新"));
+    close_and_wait(window);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ShippedProgramUpdate, WithoutTheHelperNoBoxAndTheWindowShows)
