@@ -5,10 +5,11 @@ include(GNUInstallDirs)
 set(TOOLBOX_ID example.talvano.toolbox)
 set(TOOLBOX_PACKAGE talvano-toolbox)
 
-# The program looks for its settings beside itself first, so it is installed
-# as a folder of its own (lib/<arch>/toolbox), where a site-wide 配置.ini may
-# be put as the users' starting settings, with a link in bin.
-set(program_folder ${CMAKE_INSTALL_LIBDIR}/toolbox)
+# The program is installed as a folder of its own (lib/<arch>/talvano-toolbox),
+# where a site-wide 配置.ini may be put as the users' starting settings, with
+# a link in bin. The command, its manual page and the folder are named after
+# the package: Debian has another package whose command is "toolbox".
+set(program_folder ${CMAKE_INSTALL_LIBDIR}/${TOOLBOX_PACKAGE})
 install(TARGETS toolbox RUNTIME DESTINATION ${program_folder})
 # The web view module, loaded from the program's folder, and the helper that
 # fetches the release page, run from there.
@@ -27,7 +28,7 @@ endforeach()
 install(CODE "
     file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(CREATE_LINK ../${program_folder}/toolbox
-         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/toolbox\" SYMBOLIC)
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${TOOLBOX_PACKAGE}\" SYMBOLIC)
 ")
 
 # Desktop entry, AppStream data and icons, where desktops and software
@@ -37,11 +38,14 @@ install(FILES ${data}/${TOOLBOX_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}
 install(FILES ${data}/${TOOLBOX_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${data}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# The manual page and the Debian changelog go compressed, without a time
-# stamp in the gzip header, so that two builds give the same bytes.
+# The manual pages (English and Chinese) and the Debian changelog go
+# compressed, without a time stamp in the gzip header, so that two builds give
+# the same bytes.
 set(compressed_dir ${PROJECT_BINARY_DIR}/packaging)
 set(compressed)
-foreach(pair "data/toolbox.1:toolbox.1.gz" "packaging/changelog:changelog.Debian.gz")
+foreach(pair "data/${TOOLBOX_PACKAGE}.1:${TOOLBOX_PACKAGE}.1.gz"
+             "data/${TOOLBOX_PACKAGE}.zh_CN.1:${TOOLBOX_PACKAGE}.zh_CN.1.gz"
+             "packaging/changelog:changelog.Debian.gz")
     string(REPLACE ":" ";" pair ${pair})
     list(GET pair 0 source)
     list(GET pair 1 target)
@@ -52,7 +56,9 @@ foreach(pair "data/toolbox.1:toolbox.1.gz" "packaging/changelog:changelog.Debian
     list(APPEND compressed ${compressed_dir}/${target})
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${compressed})
-install(FILES ${compressed_dir}/toolbox.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed_dir}/${TOOLBOX_PACKAGE}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed_dir}/${TOOLBOX_PACKAGE}.zh_CN.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 RENAME ${TOOLBOX_PACKAGE}.1.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${compressed_dir}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TOOLBOX_PACKAGE})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
@@ -70,6 +76,12 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the libraries do not say: a Chinese font (without one every caption
+# is boxes), xdg-open (without it no link opens) and Qt's Chinese translations
+# (without them Qt's own buttons and menus are English). dpkg-shlibdeps adds
+# the libraries. Wayland desktops want Qt's Wayland platform.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, xdg-utils, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tv.example/")
 # CPack indents the lines after the first and marks the empty one as " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "sales replies, payment links and QR codes for chat sellers

@@ -15,6 +15,9 @@ PACKAGES=(
     qt6-wayland sway wtype wl-clipboard
     fonts-wqy-microhei
     lintian desktop-file-utils appstream appstream-compose librsvg2-bin wmctrl dpkg-dev fakeroot file
+    # What the Debian package depends on (installing it in scripts/package
+    # must add nothing), and python3 for that check's loopback server.
+    xdg-utils python3
     qt6-translations-l10n
     at-spi2-core python3-pyatspi dbus
 )

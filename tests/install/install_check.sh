@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # install_check.sh BUILD_DIR: installs the built program into an empty prefix,
-# checks what lands where, then starts the installed program through its link
-# in bin/ and closes it: as its folder can be written, its settings file must
-# appear beside the real executable, not beside the link and not in the
-# working folder.
+# checks what lands where (named after the package, talvano-toolbox: Debian
+# has another package whose command is toolbox), then starts the installed
+# program through its link in bin/ and closes it: as its folder can be
+# written, its settings file must appear beside the real executable, not
+# beside the link and not in the working folder.
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -11,26 +12,31 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-link="$prefix/bin/toolbox"
+name=talvano-toolbox
+link="$prefix/bin/$name"
 program="$(readlink -f "$link")"
 folder="$(dirname "$program")"
 fail() { echo "install check: $*" >&2; exit 1; }
-[ -L "$link" ] || fail "bin/toolbox is not a link"
+[ -L "$link" ] || fail "bin/$name is not a link"
+[ ! -e "$prefix/bin/toolbox" ] || fail "bin/toolbox installed"
 [ -x "$program" ] || fail "the link does not lead to the program ($program)"
-case "$folder" in "$prefix"/lib*/toolbox) ;; *) fail "program folder is $folder" ;; esac
+case "$folder" in "$prefix"/lib*/"$name") ;; *) fail "program folder is $folder" ;; esac
 [ -f "$folder/libtoolbox_webview.so" ] || fail "no web view module beside the program"
 ! ldd "$program" | grep -q WebEngine || fail "the program links the web engine"
 [ -x "$folder/toolbox-fetch" ] || fail "no fetch helper beside the program"
 ! ldd "$program" | grep -q libcurl || fail "the program links libcurl"
 id=example.talvano.toolbox
 [ -f "$prefix/share/applications/$id.desktop" ] || fail "no desktop entry"
-grep -q '^Exec=toolbox$' "$prefix/share/applications/$id.desktop" || fail "desktop entry Exec"
+grep -qx "Exec=$name" "$prefix/share/applications/$id.desktop" || fail "desktop entry Exec"
 [ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no AppStream data"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
 for size in 16 22 24 32 48 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" ] || fail "no ${size}px icon"
 done
-[ -f "$prefix/share/man/man1/toolbox.1.gz" ] || fail "no manual page"
+for manual in man1 zh_CN/man1; do
+    [ -f "$prefix/share/man/$manual/$name.1.gz" ] || fail "no manual page $manual/$name.1.gz"
+done
+[ ! -e "$prefix/share/man/man1/toolbox.1.gz" ] || fail "toolbox.1.gz installed"
 
 cd "$prefix"
 "$link" &
