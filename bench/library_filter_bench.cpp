@@ -4,7 +4,7 @@
 // (16 ms) at the worst. Prints the median and the worst time per query and
 // over all keystrokes, and, once, what loading such a library costs: reading
 // its file, building ICU's transliterator (once per run of the program) and
-// working out the search keys (the first search).
+// working out the search keys (making the search).
 #include <time.h>
 
 #include <algorithm>
@@ -116,12 +116,13 @@ int main()
     pinyin_initial(U'中');
     const double icu_ms = ms_since(start);
     start = Clock::now();
-    const std::size_t all = filter_replies(library, "").size();
+    const ReplySearch search(library);
+    const std::size_t all = search.filter("").size();
     const double keys_ms = ms_since(start);
     std::printf("library: %d own replies of %d characters (file %.1f MB), %zu shown\n", kReplies,
                 kCharacters, static_cast<double>(file.size()) / 1e6, all);
     std::printf("  reading the file: %.1f ms; building the transliterator: %.1f ms; "
-                "first search (every search key): %.1f ms\n",
+                "the search made (every search key): %.1f ms\n",
                 parse_ms, icu_ms, keys_ms);
 
     // Queries as typed: Chinese arrives a character at a time from the input
@@ -146,7 +147,7 @@ int main()
                 const Text query = gbk(typed);
                 const double cpu_start = cpu_ms();
                 start = Clock::now();
-                matches = filter_replies(library, query).size();
+                matches = search.filter(query).size();
                 const double t = ms_since(start);
                 times.add(t);
                 overall.add(t);

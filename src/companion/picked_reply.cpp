@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "library/reply_search.hpp"
-
 namespace companion {
 
 std::vector<library::ReplyId> picker_matches(const library::ReplyLibrary& library,
-                                             const Text& query)
+                                             const library::ReplySearch& search, const Text& query)
 {
-    std::vector<library::ReplyId> found = library::filter_replies(library, query);
+    std::vector<library::ReplyId> found = search.filter(query);
     std::erase_if(found, [&library](library::ReplyId id) {
         const library::Reply* reply = library.find(id);
         return !reply || reply->action == TextAction::Notice;

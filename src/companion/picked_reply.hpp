@@ -6,13 +6,15 @@
 
 #include "host/text.hpp"
 #include "library/reply_library.hpp"
+#include "library/reply_search.hpp"
 
 namespace companion {
 
 // The library's search (text, any case, pinyin initials, last used first),
-// without the replies that copy nothing.
+// without the replies that copy nothing. The search is the library's (the
+// library service keeps one in its index).
 std::vector<library::ReplyId> picker_matches(const library::ReplyLibrary& library,
-                                             const Text& query);
+                                             const library::ReplySearch& search, const Text& query);
 
 // The row the picker shows for a reply: the first line of what it copies
 // that holds more than blanks.

@@ -49,6 +49,13 @@ const ReplyLibrary& LibraryService::refresh(HostServices& host)
     return library();
 }
 
+std::shared_ptr<const LibraryIndex> LibraryService::index()
+{
+    if (!index_ || index_->source() != current_.get())
+        index_ = std::make_shared<const LibraryIndex>(current_, index_.get());
+    return index_;
+}
+
 void LibraryService::press_button(HostServices& host, ControlName button)
 {
     if (const Reply* reply = refresh(host).find_builtin(button))

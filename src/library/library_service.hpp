@@ -18,6 +18,7 @@
 #include "host/host_services.hpp"
 #include "library/deletion_history.hpp"
 #include "library/library_cache.hpp"
+#include "library/library_index.hpp"
 #include "library/reply_library.hpp"
 #include "library/reply_packs.hpp"
 
@@ -55,6 +56,9 @@ public:
     const ReplyLibrary& refresh(HostServices& host);
     // What the last look or change left, without looking at the file.
     const ReplyLibrary& library() const { return current_->library; }
+    // The library as the windows list and search it; made again after a
+    // change or a look that found the file changed.
+    std::shared_ptr<const LibraryIndex> index();
 
     // A reply button's press: its reply as the library has it.
     void press_button(HostServices& host, ControlName button);
@@ -101,6 +105,7 @@ private:
     LibraryCache cache_;
     std::shared_ptr<const LoadedLibrary> current_;
     bool unsaved_ = false;
+    std::shared_ptr<const LibraryIndex> index_;
 };
 
 } // namespace library

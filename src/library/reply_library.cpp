@@ -7,7 +7,6 @@
 #include "host/charset.hpp"
 #include "host/text_functions.hpp"
 #include "library/library_texts.hpp"
-#include "library/reply_search.hpp"
 #include "window/control_table.hpp"
 
 namespace library {
@@ -80,6 +79,14 @@ bool in_first_order(const ReplyGroup& group)
         next_on_page = place.index + 1;
     }
     return true;
+}
+
+std::size_t content_hash(const Reply& reply)
+{
+    const std::hash<std::string_view> hash;
+    const std::size_t title = hash(reply.title);
+    // Mixed as boost's hash_combine does, so that title and text do not swap.
+    return title ^ (hash(reply.text) + 0x9e3779b97f4a7c15ULL + (title << 6) + (title >> 2));
 }
 
 Text group_name(const Text& name)
@@ -170,7 +177,6 @@ bool ReplyLibrary::set_text(ReplyId id, Text text)
     if (!reply)
         return false;
     reply->text = std::move(text);
-    reply->search_key.clear();
     return true;
 }
 
@@ -189,7 +195,6 @@ bool ReplyLibrary::set_title(ReplyId id, Text title)
     if (!reply || reply->builtin())
         return false;
     reply->title = std::move(title);
-    reply->search_key.clear();
     return true;
 }
 
@@ -202,7 +207,6 @@ bool ReplyLibrary::restore_default(ReplyId id)
     reply->text = texts.text;
     reply->copied = texts.copied;
     reply->hidden = false;
-    reply->search_key.clear();
     return true;
 }
 
@@ -361,13 +365,6 @@ bool ReplyLibrary::remove_group(std::size_t group)
         insert_reply(home, groups_[home].replies.size(), std::move(back));
     }
     return true;
-}
-
-const std::string& ReplyLibrary::search_key(const Reply& reply) const
-{
-    if (reply.search_key.empty())
-        reply.search_key = make_search_key(reply.title, reply.text);
-    return reply.search_key;
 }
 
 } // namespace library

@@ -30,10 +30,6 @@ struct Reply {
     std::uint64_t last_used = 0; // 0: never; a larger stamp is more recent
 
     bool builtin() const { return !control.empty(); }
-
-    // Derived from title and text for the search; empty until the first search
-    // after the reply changed (ReplyLibrary::search_key fills it).
-    mutable std::string search_key;
 };
 
 struct ReplyGroup {
@@ -105,9 +101,6 @@ public:
     // hidden, to the end of their own groups.
     bool remove_group(std::size_t group);
 
-    // The reply's search key, worked out on first use after each change.
-    const std::string& search_key(const Reply& reply) const;
-
 private:
     Reply* find_mutable(ReplyId id);
     Reply take_reply(Place place);
@@ -122,6 +115,10 @@ private:
 // Whether the group holds its replies in the first order of a library: its
 // own built-in replies, in the page's order, before any of the seller's own.
 bool in_first_order(const ReplyGroup& group);
+
+// A hash of the reply's title and text: what the lists and the search make
+// of a reply is made again only when it changes.
+std::size_t content_hash(const Reply& reply);
 
 // A group name as the library keeps it: one line, blanks trimmed.
 Text group_name(const Text& name);

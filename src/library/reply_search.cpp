@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <string_view>
 
 #include "host/charset.hpp"
@@ -133,8 +134,6 @@ std::size_t best_rank(std::string_view key, const std::string& word)
     return best;
 }
 
-} // namespace
-
 std::string make_search_key(const Text& title, const Text& text)
 {
     const icu::UnicodeString title_folded = folded(title);
@@ -147,7 +146,29 @@ std::string make_search_key(const Text& title, const Text& text)
     return key.parts + key.starts;
 }
 
-std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& query)
+} // namespace
+
+ReplySearch::ReplySearch(const ReplyLibrary& library, const ReplySearch* earlier)
+{
+    std::unordered_map<ReplyId, const Entry*> before;
+    if (earlier)
+        for (const Entry& entry : earlier->entries_)
+            before.emplace(entry.id, &entry);
+    for (const ReplyGroup& group : library.groups()) {
+        for (const Reply& reply : group.replies) {
+            if (reply.hidden)
+                continue;
+            const std::size_t source = content_hash(reply);
+            const auto known = before.find(reply.id);
+            std::string key = known != before.end() && known->second->source == source
+                                  ? known->second->key
+                                  : make_search_key(reply.title, reply.text);
+            entries_.push_back({reply.id, reply.last_used, source, std::move(key)});
+        }
+    }
+}
+
+std::vector<ReplyId> ReplySearch::filter(const Text& query) const
 {
     const std::vector<std::string> words = query_words(query);
     struct Match {
@@ -156,22 +177,16 @@ std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& que
         ReplyId id;
     };
     std::vector<Match> matches;
-    for (const ReplyGroup& group : library.groups()) {
-        for (const Reply& reply : group.replies) {
-            if (reply.hidden)
-                continue;
-            const std::string_view key = library.search_key(reply);
-            std::size_t rank = 0;
-            bool all_found = true;
-            for (auto word = words.begin(); all_found && word != words.end(); ++word) {
-                const std::size_t word_rank = best_rank(key, *word);
-                all_found = word_rank != kNotFound;
-                rank += word_rank;
-            }
-            if (!all_found)
-                continue;
-            matches.push_back({rank, reply.last_used, reply.id});
+    for (const Entry& entry : entries_) {
+        std::size_t rank = 0;
+        bool all_found = true;
+        for (auto word = words.begin(); all_found && word != words.end(); ++word) {
+            const std::size_t word_rank = best_rank(entry.key, *word);
+            all_found = word_rank != kNotFound;
+            rank += word_rank;
         }
+        if (all_found)
+            matches.push_back({rank, entry.last_used, entry.id});
     }
     if (!words.empty())
         std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {

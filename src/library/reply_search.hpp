@@ -4,7 +4,10 @@
 // half-width ones) and, after them, their initials: each Chinese character as
 // the first letter of its pinyin, Latin letters and digits as they are. So
 // "VAD", "vad" and "ｖａｄ" find "vad祛痘套装", and "jf" finds "减肥".
-// The key is worked out once per change of the reply; a search only scans.
+// The keys are worked out when the search is made, each reply's once for as
+// long as its title and text stay as they are; a search only scans.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,15 +16,29 @@
 
 namespace library {
 
-std::string make_search_key(const Text& title, const Text& text);
+class ReplySearch {
+public:
+    // The keys of the library's shown replies (hidden built-ins left out);
+    // a reply whose title and text are as `earlier` had them keeps its key.
+    explicit ReplySearch(const ReplyLibrary& library, const ReplySearch* earlier = nullptr);
 
-// The replies shown in the library (hidden built-ins left out) whose title or
-// text holds every blank-separated word of the query, either as typed or as
-// initials. The best matches come first: a word found in the title before one
-// found only in the text, at the start of a word before inside one, as typed
-// before as initials of the same place; among equal matches the most recently
-// used first, the rest in the library's order. An empty query gives every
-// shown reply in the library's order, as the seller arranged it.
-std::vector<ReplyId> filter_replies(const ReplyLibrary& library, const Text& query);
+    // The shown replies whose title or text holds every blank-separated word
+    // of the query, either as typed or as initials. The best matches come
+    // first: a word found in the title before one found only in the text, at
+    // the start of a word before inside one, as typed before as initials of
+    // the same place; among equal matches the most recently used first, the
+    // rest in the library's order. An empty query gives every shown reply in
+    // the library's order, as the seller arranged it.
+    std::vector<ReplyId> filter(const Text& query) const;
+
+private:
+    struct Entry {
+        ReplyId id;
+        std::uint64_t last_used;
+        std::size_t source; // content_hash of the reply, to tell when the key is stale
+        std::string key;
+    };
+    std::vector<Entry> entries_; // in the library's order
+};
 
 } // namespace library

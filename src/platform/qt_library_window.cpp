@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,26 +16,16 @@
 
 #include "host/charset.hpp"
 #include "library/library_window_texts.hpp"
-#include "library/reply_search.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_reply_editor.hpp"
+#include "platform/qt_reply_list_model.hpp"
 
 using library::ReplyId;
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kAllGroupsRow = 0;
-constexpr int kPreviewLength = 60;
-
-QString preview(const library::Reply& reply)
-{
-    QString text = to_desktop_text(reply.text).simplified();
-    if (text.size() > kPreviewLength)
-        text = text.left(kPreviewLength) + QStringLiteral("…");
-    return to_desktop_text(reply.title) + QStringLiteral("　—　") + text;
-}
 
 QString default_file_choice(QWidget* parent, bool saving)
 {
@@ -67,14 +58,19 @@ void LibraryWindow::build()
     groups_ = new QListWidget;
     groups_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     groups_->setMaximumWidth(160);
-    replies_ = new QListWidget;
+    replies_ = new QListView;
     replies_->setObjectName("replies");
+    // Rows of one height: the view lays out only the rows it shows.
+    replies_->setUniformItemSizes(true);
+    replies_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    shown_ = new ReplyListModel(this);
+    replies_->setModel(shown_);
     close_after_use_ = new QCheckBox(ui_text(library::kCloseAfterUse));
 
     connect(groups_, &QListWidget::itemSelectionChanged, this, [this] { fill_replies(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { fill_replies(); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { use_current(); });
-    connect(replies_, &QListWidget::itemActivated, this, [this] { use_current(); });
+    connect(replies_, &QListView::activated, this, [this] { use_current(); });
     connect(close_after_use_, &QCheckBox::toggled, this,
             [this](bool on) { library_.set_close_after_use(host_, on); });
 
@@ -175,29 +171,21 @@ std::vector<std::size_t> LibraryWindow::chosen_groups() const
 void LibraryWindow::fill_replies()
 {
     const std::optional<ReplyId> current = current_reply();
-    const std::vector<std::size_t> groups = chosen_groups();
-    replies_->clear();
-    for (ReplyId id : library::filter_replies(library(), from_desktop_text(search_->text()))) {
-        const auto place = library().place_of(id);
-        if (!place || !std::binary_search(groups.begin(), groups.end(), place->group))
-            continue;
-        auto* item = new QListWidgetItem(preview(*library().find(id)), replies_);
-        item->setData(kIdRole, static_cast<qulonglong>(id));
-        item->setToolTip(to_desktop_text(library().find(id)->text));
-        if (current == id)
-            replies_->setCurrentItem(item);
-    }
+    std::shared_ptr<const library::LibraryIndex> index = library_.index();
+    std::vector<ReplyId> found = index->filter(from_desktop_text(search_->text()), chosen_groups());
+    shown_->show(std::move(index), std::move(found));
     // With a new search the best match is the one Enter uses.
-    if (!replies_->currentItem() && replies_->count() > 0)
-        replies_->setCurrentRow(0);
+    const int row = current ? shown_->row_of(*current) : -1;
+    if (shown_->rowCount() > 0)
+        replies_->setCurrentIndex(shown_->index(std::max(row, 0)));
 }
 
 std::optional<ReplyId> LibraryWindow::current_reply() const
 {
-    const QListWidgetItem* item = replies_->currentItem();
-    if (!item)
+    const QModelIndex current = replies_->currentIndex();
+    if (!current.isValid())
         return std::nullopt;
-    return static_cast<ReplyId>(item->data(kIdRole).toULongLong());
+    return shown_->id_at(current.row());
 }
 
 void LibraryWindow::changed(const library::ChangeOutcome& outcome)
@@ -205,9 +193,8 @@ void LibraryWindow::changed(const library::ChangeOutcome& outcome)
     if (!outcome.saved)
         tell(library::kNotSavedMessage);
     fill_groups();
-    for (int row = 0; outcome.reply && row < replies_->count(); ++row)
-        if (replies_->item(row)->data(kIdRole).toULongLong() == *outcome.reply)
-            replies_->setCurrentRow(row);
+    if (const int row = outcome.reply ? shown_->row_of(*outcome.reply) : -1; row >= 0)
+        replies_->setCurrentIndex(shown_->index(row));
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
@@ -215,10 +202,11 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
     // Up and Down in the search field walk the list it filters.
     if (watched == search_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && replies_->count() > 0) {
-            const int row = std::clamp(replies_->currentRow() + (key == Qt::Key_Down ? 1 : -1), 0,
-                                       replies_->count() - 1);
-            replies_->setCurrentRow(row);
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && shown_->rowCount() > 0) {
+            const int row =
+                std::clamp(replies_->currentIndex().row() + (key == Qt::Key_Down ? 1 : -1), 0,
+                           shown_->rowCount() - 1);
+            replies_->setCurrentIndex(shown_->index(row));
             return true;
         }
     }

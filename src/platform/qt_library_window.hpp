@@ -15,7 +15,9 @@
 
 class QCheckBox;
 class QLineEdit;
+class QListView;
 class QListWidget;
+class ReplyListModel;
 
 class LibraryWindow : public QDialog {
     Q_OBJECT
@@ -69,6 +71,7 @@ private:
     library::LibraryService& library_;
     QListWidget* groups_ = nullptr;
     QLineEdit* search_ = nullptr;
-    QListWidget* replies_ = nullptr;
+    QListView* replies_ = nullptr;
+    ReplyListModel* shown_ = nullptr;
     QCheckBox* close_after_use_ = nullptr;
 };

@@ -144,7 +144,9 @@ void PickerWindow::place_near_pointer()
 
 void PickerWindow::refill()
 {
-    rows_->set(companion::picker_matches(library_.library(), from_desktop_text(search_->text())));
+    const std::shared_ptr<const library::LibraryIndex> index = library_.index();
+    rows_->set(companion::picker_matches(index->library(), index->search(),
+                                         from_desktop_text(search_->text())));
     if (rows_->rowCount({}) > 0)
         list_->setCurrentIndex(rows_->index(0));
 }

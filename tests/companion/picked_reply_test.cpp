@@ -21,12 +21,14 @@ TEST(PickedReply, RepliesThatCopyNothingAreLeftOutOfTheLibrarysSearch)
     library.mark_used(*library.add_reply(own, gbk("话术使用必读"), gbk("你好")));
 
     for (const Text& query : {Text(), Text("sybd"), gbk("话术")}) {
-        std::vector<library::ReplyId> expected = library::filter_replies(library, query);
+        const library::ReplySearch search(library);
+        std::vector<library::ReplyId> expected = search.filter(query);
         ASSERT_NE(std::ranges::find(expected, notice), expected.end()) << query;
         std::erase(expected, notice);
-        EXPECT_EQ(picker_matches(library, query), expected) << query;
+        EXPECT_EQ(picker_matches(library, search, query), expected) << query;
     }
-    const std::vector<library::ReplyId> all = picker_matches(library, "");
+    const std::vector<library::ReplyId> all =
+        picker_matches(library, library::ReplySearch(library), "");
     EXPECT_NE(std::ranges::find(all, two_texts), all.end());
 }
 

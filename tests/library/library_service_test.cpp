@@ -187,7 +187,7 @@ TEST_F(Service, AReplyUsedIsShownCopiedAndFirstAfterARestart)
     LibraryService fresh;
     const ReplyLibrary& read = fresh.refresh(host);
     // First among the equal matches of a search: 亲 at the start of a text.
-    const std::vector<ReplyId> listed = filter_replies(read, gbk("亲"));
+    const std::vector<ReplyId> listed = ReplySearch(read).filter(gbk("亲"));
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(to_desktop(read.find(listed.front())->title), "问候");
 }

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -133,7 +133,13 @@ protected:
 
     LibraryWindow& library_window() { return program().reply_library().library_window(); }
     QLineEdit* search() { return library_window().findChild<QLineEdit*>("search"); }
-    QListWidget* listed() { return library_window().findChild<QListWidget*>("replies"); }
+    QListView* listed() { return library_window().findChild<QListView*>("replies"); }
+    int listed_count() { return listed()->model()->rowCount(); }
+    library::ReplyId listed_id(int row)
+    {
+        return static_cast<library::ReplyId>(
+            listed()->model()->index(row, 0).data(Qt::UserRole).toULongLong());
+    }
 
     // The library window's button with this caption, clicked.
     void click_library_button(std::string_view caption)
@@ -157,7 +163,7 @@ protected:
     const library::Reply& current_reply()
     {
         const auto id = static_cast<library::ReplyId>(
-            listed()->currentItem()->data(Qt::UserRole).toULongLong());
+            listed()->currentIndex().data(Qt::UserRole).toULongLong());
         return *library_window().library().find(id);
     }
 
@@ -245,8 +251,8 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     QTest::keyClicks(search(), "jf");
     process_events();
     bool slimming_found = false;
-    for (int row = 0; row < listed()->count(); ++row) {
-        listed()->setCurrentRow(row);
+    for (int row = 0; row < listed_count(); ++row) {
+        listed()->setCurrentIndex(listed()->model()->index(row, 0));
         const library::Reply& r = current_reply();
         slimming_found |= to_desktop(r.title + r.text).find("减肥") != std::string::npos;
     }
@@ -256,7 +262,7 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     search()->clear();
     QTest::keyClicks(search(), "BCDHCT");
     process_events();
-    ASSERT_GT(listed()->count(), 0);
+    ASSERT_GT(listed_count(), 0);
     const library::Reply used = current_reply();
     ASSERT_EQ(used.control, control::按钮3电话);
 
@@ -271,8 +277,7 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     EXPECT_TRUE(library_window().isVisible());
     search()->clear();
     process_events();
-    EXPECT_EQ(listed()->item(0)->data(Qt::UserRole).toULongLong(),
-              library_window().library().groups()[0].replies[0].id);
+    EXPECT_EQ(listed_id(0), library_window().library().groups()[0].replies[0].id);
 
     library_window().findChild<QCheckBox*>()->setChecked(true);
     QTest::keyClick(search(), Qt::Key_Return);
@@ -304,7 +309,7 @@ TEST_F(Library, OwnReplyIsFoundByItsInitialsAndCopiedWithThePlaceholdersFilled)
     open_library();
     QTest::keyClicks(search(), "zsah");
     process_events();
-    ASSERT_EQ(listed()->count(), 1);
+    ASSERT_EQ(listed_count(), 1);
     set_x_clipboard(kElsewhere);
     QTest::keyClick(search(), Qt::Key_Return);
     EXPECT_TRUE(wait_for_x_clipboard(gbk("您的优惠码是VIP888，{别的}照原样")));

@@ -4,6 +4,7 @@
 // placeholders filled from the window.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,16 +40,20 @@ protected:
         return *library.add_reply(group, gbk(title), gbk(text));
     }
 
-    // Titles of the matches, in order, joined by '|'.
-    std::string found(std::string_view query) const
+    // Titles of the matches, in order, joined by '|'. The search is made
+    // again from the one before, as the library's index makes it after each
+    // change: keys of changed replies must not be taken over.
+    std::string found(std::string_view query)
     {
+        search = std::make_unique<ReplySearch>(library, search.get());
         std::string titles;
-        for (const ReplyId id : filter_replies(library, gbk(query)))
+        for (const ReplyId id : search->filter(gbk(query)))
             titles += (titles.empty() ? "" : "|") + to_desktop(library.find(id)->title);
         return titles;
     }
 
     ReplyLibrary library;
+    std::unique_ptr<ReplySearch> search;
     ReplyId plan = 0, refund = 0, vad = 0;
 };
 

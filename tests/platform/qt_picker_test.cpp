@@ -80,7 +80,9 @@ TEST_F(Picker, OpensNearThePointerAboveEveryWindowWithTheSearchFocused)
         << shown.x() << "," << shown.y();
     // Every built-in reply that copies something, eight rows in sight.
     const library::ReplyLibrary builtin;
-    EXPECT_EQ(row_count(), static_cast<int>(companion::picker_matches(builtin, "").size()));
+    EXPECT_EQ(row_count(),
+              static_cast<int>(
+                  companion::picker_matches(builtin, library::ReplySearch(builtin), "").size()));
     const int row_height = picker.rows()->sizeHintForRow(0);
     EXPECT_GE(picker.rows()->viewport()->height(), companion::kPickerRows * row_height - 8);
     EXPECT_LT(picker.rows()->viewport()->height(), (companion::kPickerRows + 1) * row_height);
@@ -139,7 +141,8 @@ TEST_F(Picker, EnterPutsTheFoundReplyOnTheClipboardAndItComesFirstNextTime)
     key(Qt::Key_Down);
     const QString chosen = row_text(1);
     const library::ReplyLibrary& library = program().library().library();
-    const library::Reply reply = *library.find(companion::picker_matches(library, "jf").at(1));
+    const library::Reply reply = *library.find(
+        companion::picker_matches(library, library::ReplySearch(library), "jf").at(1));
     EXPECT_EQ(chosen, to_desktop_text(companion::picker_row(reply)));
     key(Qt::Key_Return);
 
