@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 
 #include "platform/qt_controls.hpp"
-#include "platform/qt_main_window.hpp"
 
 namespace {
 
@@ -47,7 +46,7 @@ QAccessibleInterface* make_accessible(const QString& class_name, QObject* object
     auto* label = qobject_cast<PressableLabel*>(object);
     if (class_name == QLatin1String("PressableLabel") && label && label->is_pressable())
         return new LinkAccessible(label);
-    auto* window = qobject_cast<MainWindow*>(object);
+    auto* window = qobject_cast<QWidget*>(object);
     if (class_name == QLatin1String("MainWindow") && window)
         return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "host/charset.hpp"
-#include "platform/qt_accessibility.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_focus_ring.hpp"
 #include "platform/qt_frame_extents.hpp"
@@ -52,7 +51,6 @@ MainWindow::MainWindow()
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint)
 {
-    install_accessibility();
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(to_desktop_text(gbk(window::window_caption())));
     setWindowIcon(QIcon(QStringLiteral(":/toolbox.png")));

@@ -11,6 +11,7 @@
 #include "host/program_output.hpp"
 #include "update/checks_for_updates.hpp"
 #include "update/update_texts.hpp"
+#include "platform/qt_accessibility.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_translations.hpp"
@@ -41,6 +42,7 @@ Program::~Program()
 void Program::start(bool show_window)
 {
     install_chinese_translations();
+    install_accessibility();
     const auto started = std::chrono::steady_clock::now();
     if (checks_for_updates(directory_))
         release_fetch_ =
