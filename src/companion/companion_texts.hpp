@@ -33,6 +33,20 @@ inline constexpr std::string_view kNoAnswerMessage = "工具箱已经在运行�
 inline constexpr int kPickerRows = 8;
 inline constexpr std::string_view kCopiedNote = "已复制，按 Ctrl+V 粘贴";
 
+// 配置.ini: the picker's own section. The key is written as "Ctrl+Alt+K".
+inline constexpr std::string_view kPickerSection = "话术选择框";
+inline constexpr std::string_view kHotkeyKey = "快捷键";
+inline constexpr std::string_view kDefaultHotkey = "Ctrl+Alt+K";
+// Told when the key cannot be used: before + the key + after.
+inline constexpr std::string_view kHotkeyTakenBefore = "快捷键 ";
+inline constexpr std::string_view kHotkeyTakenAfter =
+    " 已被别的程序占用，不能用来打开话术选择框。\n请在 配置.ini 的 [话术选择框] 里把"
+    " 快捷键= 改成别的组合（例如 快捷键=Ctrl+Alt+J），然后重新启动工具箱。";
+inline constexpr std::string_view kHotkeyUnknownAfter =
+    " 无法识别，不能用来打开话术选择框。\n请在 配置.ini 的 [话术选择框] 里写成"
+    " 快捷键=Ctrl+Alt+K 这样的组合（Ctrl、Alt 或 Super 加一个字母、数字或 F1 到 F12），"
+    "然后重新启动工具箱。";
+
 // In the user's runtime folder, one pair per display, so that each desktop
 // session has its own instance.
 inline constexpr std::string_view kLockSuffix = ".lock";

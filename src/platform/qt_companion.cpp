@@ -1,13 +1,20 @@
 #include "platform/qt_companion.hpp"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
+#include <optional>
 
 #include "companion/companion_texts.hpp"
+#include "companion/hotkey.hpp"
+#include "host/charset.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_picker_window.hpp"
 #include "platform/qt_program.hpp"
 #include "platform/qt_session_instance.hpp"
+#include "platform/qt_x11_keys.hpp"
+#include "settings/settings.hpp"
 
 namespace {
 
@@ -36,6 +43,35 @@ void bring_to_front(MainWindow& window, const std::string& token)
     window.activateWindow();
 }
 
+// Said in a box of its own that waits for nobody: the program runs on, and
+// --pick still opens the picker.
+void tell(QWidget& window, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, window.windowTitle(), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
+// The picker's key as 配置.ini has it ([话术选择框] 快捷键; Ctrl+Alt+K when
+// unset), grabbed on X. A key that cannot be had is said plainly.
+void grab_picker_key(X11Keys& keys, HostServices& host, QWidget& window)
+{
+    using namespace companion;
+    Text written = host.ini_read(SettingsPath(host), gbk(kPickerSection), gbk(kHotkeyKey));
+    if (written.empty())
+        written = kDefaultHotkey;
+    const std::optional<Hotkey> hotkey = read_hotkey(written);
+    const X11Keys::Grab grab = hotkey ? keys.grab(*hotkey) : X11Keys::Grab::NoSuchKey;
+    if (grab == X11Keys::Grab::Done)
+        return;
+    const QString shown =
+        hotkey ? QString::fromStdString(hotkey_text(*hotkey)) : to_desktop_text(written);
+    tell(window,
+         ui_text(kHotkeyTakenBefore) + shown +
+             ui_text(grab == X11Keys::Grab::Taken ? kHotkeyTakenAfter : kHotkeyUnknownAfter));
+}
+
 } // namespace
 
 int run_companion(const Text& program_directory, companion::StartRequest request)
@@ -54,12 +90,21 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     // Started for the picker, the program runs hidden.
     const bool pick = request == companion::StartRequest::Pick;
     std::unique_ptr<PickerWindow> picker;
+    const std::unique_ptr<X11Keys> keys = X11Keys::make();
     return run_program(program_directory, !pick, [&](Program& program) {
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
-        QObject::connect(picker.get(), &PickerWindow::picked, picker.get(),
-                         [&picker] { picker->show_copied_note(); });
+        // Pasted into the window with the focus, the chat, where something
+        // may type for the program; else the seller pastes it.
+        QObject::connect(picker.get(), &PickerWindow::picked, picker.get(), [&] {
+            if (!keys || !keys->paste())
+                picker->show_copied_note();
+        });
+        if (keys) {
+            QObject::connect(keys.get(), &X11Keys::pressed, picker.get(), [&] { picker->open(); });
+            grab_picker_key(*keys, program.host(), program.window());
+        }
         QObject::connect(&session, &SessionInstance::requested, &program.window(),
                          [&](const companion::InstanceMessage& message) {
                              if (message.request != companion::StartRequest::Pick) {

@@ -13,6 +13,8 @@
 #include "companion/companion_texts.hpp"
 #include "companion/instance_messages.hpp"
 #include "host/charset.hpp"
+#include "companion/picked_reply.hpp"
+#include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
@@ -164,6 +166,116 @@ TEST_F(SessionInstanceTest, PickStartsTheProgramHiddenOrOpensThePickerOfTheRunni
                        QStringLiteral("alt+F4")});
     ASSERT_TRUE(first.waitForFinished(kPatienceMs));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Another X client with a text box, whose box is read from what it prints.
+class TextBoxClient {
+public:
+    TextBoxClient()
+    {
+        client_.start(QStringLiteral(TEXT_BOX_CLIENT), {});
+        client_.waitForStarted();
+        window_ = wait_for_window_of(client_);
+    }
+    ~TextBoxClient()
+    {
+        client_.kill();
+        client_.waitForFinished(kPatienceMs);
+    }
+    const QString& window() const { return window_; }
+    // The box's text now (UTF-8).
+    std::string text()
+    {
+        QTest::qWait(0);
+        client_.waitForReadyRead(0);
+        for (const QByteArray& line : client_.readAllStandardOutput().split('\n'))
+            if (line.startsWith("text "))
+                text_ = QByteArray::fromPercentEncoding(line.mid(5)).toStdString();
+        return text_;
+    }
+    // Polls until the box holds `expected`; true when it came.
+    bool wait_for_text(const std::string& expected)
+    {
+        for (int waited = 0; waited < kPatienceMs; waited += 50) {
+            if (text() == expected)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+private:
+    QProcess client_;
+    QString window_;
+    std::string text_;
+};
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+std::string x_clipboard()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.waitForFinished(kPatienceMs);
+    return xclip.readAllStandardOutput().toStdString();
+}
+
+using PickerPaste = SessionInstanceTest;
+
+TEST_F(PickerPaste, TheKeyATypedSearchAndEnterPasteTheReplyIntoTheFocusedClient)
+{
+    folder_.write_file("配置.ini", gbk("[配置]\r\n优惠代码=VIP888\r\n"));
+    folder_.write_file("话术.ini", gbk("[我的话术]\r\n标题1=专属暗号\r\n"
+                                       "内容1=\\=您的优惠码是{优惠代码}\\r\\n欢迎再来\r\n"));
+    QProcess& program = start();
+    const QString main_window = wait_for_window_of(program);
+    ASSERT_FALSE(main_window.isEmpty());
+    const QStringList window_names = shown_window_names(program);
+    const QString picker = QString::fromUtf8(library::kLibraryCaption.data());
+
+    TextBoxClient client;
+    ASSERT_FALSE(client.window().isEmpty());
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), client.window()});
+    ASSERT_TRUE(wait_until_active(client.window()));
+
+    // The reply "jf" finds first, as the library finds it.
+    const library::LoadedLibrary loaded = library::load_library(folder_.path());
+    const library::Reply& first =
+        *loaded.library.find(companion::picker_matches(loaded.library, "jf").at(0));
+    const std::string reply = AppFixture::desktop_form(
+        first.action == TextAction::NoticeThenCopy ? first.copied : first.text);
+
+    const std::string filled = "您的优惠码是VIP888\n欢迎再来";
+    struct Round {
+        std::string typed;
+        std::string last_key;
+        std::string box_after;
+        std::string clipboard_after; // empty: as it was before
+    };
+    const std::vector<Round> rounds = {
+        {"jf", "Return", reply, reply},
+        // Esc: the box and the clipboard as they were.
+        {"jf", "Escape", reply, ""},
+        // Placeholders filled; pasted after the first reply.
+        {"zsah", "Return", reply + filled, filled},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.typed + " " + round.last_key);
+        const std::string clipboard_before = x_clipboard();
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")});
+        ASSERT_TRUE(wait_for_shown(program, window_names + QStringList{picker}));
+        xdotool({QStringLiteral("type"), QString::fromStdString(round.typed)});
+        xdotool({QStringLiteral("key"), QString::fromStdString(round.last_key)});
+        ASSERT_TRUE(wait_for_shown(program, window_names));
+        EXPECT_TRUE(client.wait_for_text(round.box_after)) << client.text();
+        EXPECT_EQ(x_clipboard(),
+                  round.clipboard_after.empty() ? clipboard_before : round.clipboard_after);
+        EXPECT_EQ(active_window(), client.window()) << "the focus is back with the client";
+    }
 }
 
 TEST_F(SessionInstanceTest, LinesThatAreNoRequestChangeNothing)
