@@ -46,8 +46,11 @@ QAccessibleInterface* make_accessible(const QString& class_name, QObject* object
     auto* label = qobject_cast<PressableLabel*>(object);
     if (class_name == QLatin1String("PressableLabel") && label && label->is_pressable())
         return new LinkAccessible(label);
-    auto* window = qobject_cast<QWidget*>(object);
-    if (class_name == QLatin1String("MainWindow") && window)
+    // Asked also of widgets being built or destroyed: the class name first,
+    // since QWidget's cast calls into the object.
+    if (class_name != QLatin1String("MainWindow"))
+        return nullptr;
+    if (auto* window = qobject_cast<QWidget*>(object))
         return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
