@@ -60,6 +60,7 @@ struct NumberedReply {
     std::optional<Text> title;
     std::optional<Text> text;
     std::optional<std::uint64_t> last_used;
+    std::optional<bool> imported;
     std::size_t line = 0; // of its first key
 };
 
@@ -134,9 +135,10 @@ private:
         static const Text kTitle = gbk(kTitleKey);
         static const Text kText = gbk(kTextKey);
         static const Text kUsed = gbk(kUsedKey);
+        static const Text kImported = gbk(kImportedKey);
         if (key == gbk(kOrderKey))
             return read_order(read_value(value));
-        for (const Text* prefix : {&kTitle, &kText, &kUsed}) {
+        for (const Text* prefix : {&kTitle, &kText, &kUsed, &kImported}) {
             if (!key.starts_with(*prefix))
                 continue;
             const std::optional<std::uint64_t> number = number_of(key.substr(prefix->size()));
@@ -145,6 +147,12 @@ private:
             NumberedReply& reply = numbered_[*number];
             if (reply.line == 0)
                 reply.line = line;
+            if (prefix == &kImported) {
+                if (reply.imported)
+                    return false;
+                reply.imported = read_value(value) == kImportedValue;
+                return true;
+            }
             if (prefix == &kUsed) {
                 const std::optional<std::uint64_t> stamp = number_of(trim_ini_blanks(value));
                 if (reply.last_used || !stamp)
@@ -189,8 +197,9 @@ private:
         static const Text kCopied = gbk(kCopiedSuffix);
         static const Text kHidden = gbk(kHiddenSuffix);
         static const Text kUsed = gbk(kUsedSuffix);
+        static const Text kImported = gbk(kImportedSuffix);
         const Text* suffix = nullptr;
-        for (const Text* known : {&kCopied, &kHidden, &kUsed})
+        for (const Text* known : {&kCopied, &kHidden, &kUsed, &kImported})
             if (key.ends_with(*known))
                 suffix = known;
         const ReplyEntry* entry =
@@ -209,6 +218,10 @@ private:
             builtin.hidden = read_value(value) == kHiddenValue;
             return true;
         }
+        if (suffix == &kImported) {
+            builtin.imported = read_value(value) == kImportedValue;
+            return true;
+        }
         const std::optional<std::uint64_t> stamp = number_of(trim_ini_blanks(value));
         if (!stamp || builtin.last_used)
             return false;
@@ -222,7 +235,7 @@ private:
         const auto [place, added] = builtins_.try_emplace(entry.control, *group_, 0);
         std::vector<StoredBuiltin>& list = file_.groups[place->second.first].builtins;
         if (added) {
-            list.push_back(StoredBuiltin{entry.control, {}, {}, false, 0});
+            list.push_back(StoredBuiltin{entry.control, {}, {}, false, 0, false});
             place->second.second = list.size() - 1;
         }
         return list[place->second.second];
@@ -234,9 +247,9 @@ private:
             for (auto& [number, reply] : numbered_) {
                 if (!reply.title || !reply.text)
                     bad(reply.line); // kept all the same, with what it has
-                file_.groups[*group_].replies.push_back(
-                    StoredReply{reply.title.value_or(Text()), reply.text.value_or(Text()),
-                                reply.last_used.value_or(0), number});
+                file_.groups[*group_].replies.push_back(StoredReply{
+                    reply.title.value_or(Text()), reply.text.value_or(Text()),
+                    reply.last_used.value_or(0), number, reply.imported.value_or(false)});
             }
         }
         numbered_.clear();
@@ -286,6 +299,8 @@ std::string stored_file_text(const ReplyLibrary& library, std::span<const std::s
                     append_line(lines, key, "", stored_value(reply.text));
                     if (reply.action == TextAction::NoticeThenCopy)
                         append_line(lines, key, gbk(kCopiedSuffix), stored_value(reply.copied));
+                    if (everything && reply.imported)
+                        append_line(lines, key, gbk(kImportedSuffix), gbk(kImportedValue));
                 }
                 if (everything && reply.hidden)
                     append_line(lines, key, gbk(kHiddenSuffix), gbk(kHiddenValue));
@@ -299,6 +314,8 @@ std::string stored_file_text(const ReplyLibrary& library, std::span<const std::s
             append_line(lines, gbk(kTextKey), n, stored_value(reply.text));
             if (everything && reply.last_used)
                 append_line(lines, gbk(kUsedKey), n, std::to_string(reply.last_used));
+            if (everything && reply.imported)
+                append_line(lines, gbk(kImportedKey), n, gbk(kImportedValue));
         }
         if (everything && !in_first_order(group))
             append_line(lines, gbk(kOrderKey), "", order);

@@ -9,9 +9,11 @@
 //   按钮4.复制=the edited clipboard text of the two-text button
 //   按钮3导航.隐藏=1
 //   按钮3减肥.使用=12
+//   按钮9.导入=1
 //   标题1=title
 //   内容1=\=first line\r\nsecond line
 //   使用1=13
+//   导入1=1
 //   顺序=1,按钮3减肥,按钮3你好
 //
 // 顺序 is written only for a group whose order is not the first one (its own
@@ -41,6 +43,7 @@ struct StoredBuiltin {
     std::optional<Text> copied;
     bool hidden = false;
     std::uint64_t last_used = 0;
+    bool imported = false;
 };
 
 struct StoredReply {
@@ -48,6 +51,7 @@ struct StoredReply {
     Text text;
     std::uint64_t last_used = 0;
     std::uint64_t number = 0; // as numbered in the file
+    bool imported = false;
 };
 
 struct StoredGroup {
@@ -74,7 +78,8 @@ struct StoredFile {
 StoredFile parse_stored_file(std::string_view data);
 
 enum class StoredContent {
-    Library, // everything: also hidden built-ins and when each reply was last used
+    Library, // everything: also hidden built-ins, when each reply was last used
+             // and which came from a pack
     Pack,    // the texts alone: edited built-ins and own replies
 };
 

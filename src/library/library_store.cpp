@@ -65,6 +65,7 @@ ReplyLibrary library_from(const StoredFile& file)
                 library.set_copied(id, *builtin.copied);
             library.set_hidden(id, builtin.hidden);
             library.set_last_used(id, builtin.last_used);
+            library.set_imported(id, builtin.imported && library.edited(*library.find(id)));
         }
         if (!group)
             continue;
@@ -73,6 +74,7 @@ ReplyLibrary library_from(const StoredFile& file)
             const std::optional<ReplyId> id = library.add_reply(*group, reply.title, reply.text);
             library.set_last_used(*id, reply.last_used);
             by_number.emplace(reply.number, *id);
+            library.set_imported(*id, reply.imported);
         }
         orders.push_back({*group, ordered_replies(library, stored, by_number)});
     }

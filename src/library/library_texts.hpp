@@ -25,9 +25,13 @@ inline constexpr std::string_view kCopiedSuffix =
     ".复制"; // the clipboard text of a two-text button
 inline constexpr std::string_view kHiddenSuffix = ".隐藏"; // "1": left out of the library's list
 inline constexpr std::string_view kUsedSuffix = ".使用";   // when it was last used
+// "1": its texts came from a reply pack and the seller has not edited them since.
+inline constexpr std::string_view kImportedSuffix = ".导入";
 inline constexpr std::string_view kTitleKey = "标题";
 inline constexpr std::string_view kTextKey = "内容";
 inline constexpr std::string_view kUsedKey = "使用";
+inline constexpr std::string_view kImportedKey = "导入";
+inline constexpr std::string_view kImportedValue = "1";
 inline constexpr std::string_view kHiddenValue = "1";
 // A group's replies in the seller's order, when it is not the first one.
 inline constexpr std::string_view kOrderKey = "顺序";
@@ -47,8 +51,13 @@ inline constexpr ControlName kAmountBox = control::金额;
 inline constexpr std::string_view kGroupNameEmptyMessage = "分组名称不能为空。";
 inline constexpr std::string_view kGroupNameTakenMessage = "已经有同名的分组了，请换一个名称。";
 
-// Why a reply pack imports nothing. The damaged-file message is cut around the
-// line number.
+// The first and the last line of a pack: comments to any reader of the format,
+// to the importer the sign that the pack is whole.
+inline constexpr std::string_view kPackFirstLine = "; 话术包开始";
+inline constexpr std::string_view kPackLastLine = "; 话术包结束";
+
+// Why a reply pack imports nothing. The messages of a damaged and of a cut
+// pack are cut around the line number.
 inline constexpr std::string_view kPackUnreadableMessage =
     "无法读取这个话术包文件，没有导入任何话术。";
 inline constexpr std::string_view kPackTooLargeMessage =
@@ -58,5 +67,7 @@ inline constexpr std::string_view kPackBinaryMessage =
     "这个文件不是话术包（含有无法识别的内容），没有导入任何话术。";
 inline constexpr std::string_view kPackDamagedMessageBefore = "这个话术包已损坏（第";
 inline constexpr std::string_view kPackDamagedMessageAfter = "行无法识别），没有导入任何话术。";
+inline constexpr std::string_view kPackCutMessageBefore = "这个话术包不完整（在第";
+inline constexpr std::string_view kPackCutMessageAfter = "行中断），没有导入任何话术。";
 
 } // namespace library

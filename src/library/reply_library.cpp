@@ -177,6 +177,7 @@ bool ReplyLibrary::set_text(ReplyId id, Text text)
     if (!reply)
         return false;
     reply->text = std::move(text);
+    reply->imported = false;
     return true;
 }
 
@@ -186,6 +187,7 @@ bool ReplyLibrary::set_copied(ReplyId id, Text copied)
     if (!reply || reply->action != TextAction::NoticeThenCopy)
         return false;
     reply->copied = std::move(copied);
+    reply->imported = false;
     return true;
 }
 
@@ -195,6 +197,7 @@ bool ReplyLibrary::set_title(ReplyId id, Text title)
     if (!reply || reply->builtin())
         return false;
     reply->title = std::move(title);
+    reply->imported = false;
     return true;
 }
 
@@ -207,6 +210,7 @@ bool ReplyLibrary::restore_default(ReplyId id)
     reply->text = texts.text;
     reply->copied = texts.copied;
     reply->hidden = false;
+    reply->imported = false;
     return true;
 }
 
@@ -217,6 +221,12 @@ bool ReplyLibrary::set_hidden(ReplyId id, bool hidden)
         return false;
     reply->hidden = hidden;
     return true;
+}
+
+void ReplyLibrary::set_imported(ReplyId id, bool imported)
+{
+    if (Reply* reply = find_mutable(id))
+        reply->imported = imported;
 }
 
 void ReplyLibrary::mark_used(ReplyId id)

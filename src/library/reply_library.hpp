@@ -28,6 +28,9 @@ struct Reply {
     Text copied;                 // NoticeThenCopy only: what goes to the clipboard
     bool hidden = false;         // built-ins only: left out of the library's list and search
     std::uint64_t last_used = 0; // 0: never; a larger stamp is more recent
+    // Its texts came from a reply pack: not the seller's own edit until she
+    // changes them.
+    bool imported = false;
 
     bool builtin() const { return !control.empty(); }
 };
@@ -62,13 +65,15 @@ public:
     bool edited(const Reply& reply) const;
 
     // Each returns false, changing nothing, when the reply is missing or the
-    // change does not apply to it.
+    // change does not apply to it. A change of texts makes them the seller's.
     bool set_text(ReplyId id, Text text);
     bool set_copied(ReplyId id, Text copied); // NoticeThenCopy only
     bool set_title(ReplyId id, Text title);   // own replies only
     // The built-in texts again, and shown in the list again.
     bool restore_default(ReplyId id);
     bool set_hidden(ReplyId id, bool hidden); // built-ins only
+    // Marks the texts as a pack's, after an import or when read back.
+    void set_imported(ReplyId id, bool imported);
     // Stamps the reply as the most recently used one.
     void mark_used(ReplyId id);
     // Restores a stamp read back from the file.

@@ -7,6 +7,7 @@
 
 #include "host/charset.hpp"
 #include "host/file_store.hpp"
+#include "host/ini_file.hpp"
 #include "host/text_functions.hpp"
 #include "library/library_texts.hpp"
 
@@ -28,6 +29,44 @@ bool binary(std::string_view data)
         return (b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F;
     });
     return control || convert_encoding(to_bytes(Text(data)), "GB18030", "UTF-8").empty();
+}
+
+struct Line {
+    std::string_view text;
+    bool ended = false; // a line break follows it
+};
+
+// The lines as the file's reader counts them: ends at CR LF, LF or CR.
+std::vector<Line> lines_of(std::string_view data)
+{
+    std::vector<Line> lines;
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const std::size_t end = data.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) {
+            lines.push_back({data.substr(at), false});
+            break;
+        }
+        lines.push_back({data.substr(at, end - at), true});
+        at = end + (data.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return lines;
+}
+
+// The number of the line where the pack breaks off, or 0 when it is whole:
+// a pack that begins with its first line must end with its last one; an
+// earlier pack must end with a line break.
+std::size_t cut_at(std::string_view data)
+{
+    const std::vector<Line> lines = lines_of(data);
+    if (lines.empty())
+        return 0;
+    if (lines.front().text != gbk(kPackFirstLine))
+        return lines.back().ended ? 0 : lines.size();
+    std::size_t last = lines.size();
+    while (last > 1 && trim_ini_blanks(lines[last - 1].text).empty())
+        --last;
+    return lines[last - 1].text == gbk(kPackLastLine) ? 0 : last;
 }
 
 PackReading problem(PackProblem problem, std::size_t line = 0)
@@ -55,14 +94,17 @@ void plan_builtin(const ReplyLibrary& library, const StoredBuiltin& incoming, Im
         return;
     }
     plan.replacements.push_back(
-        {reply->id, incoming.text, incoming.copied, library.edited(*reply)});
+        {reply->id, incoming.text, incoming.copied, library.edited(*reply) && !reply->imported});
 }
 
 } // namespace
 
 bool export_pack(const Text& path, const ReplyLibrary& library, std::span<const std::size_t> groups)
 {
-    return replace_stored_file(path, stored_file_text(library, groups, StoredContent::Pack));
+    const std::string text = gbk(kPackFirstLine) + "\r\n" +
+                             stored_file_text(library, groups, StoredContent::Pack) + "\r\n" +
+                             gbk(kPackLastLine) + "\r\n";
+    return replace_stored_file(path, text);
 }
 
 PackReading read_pack(const Text& path)
@@ -77,8 +119,14 @@ PackReading read_pack(const Text& path)
         return problem(PackProblem::Unreadable);
     if (only_blank(*data))
         return problem(PackProblem::Empty);
+    // A pack of this version cut inside a character is cut rather than binary.
+    const std::size_t cut = cut_at(*data);
+    if (cut != 0 && data->starts_with(gbk(kPackFirstLine)))
+        return problem(PackProblem::Cut, cut);
     if (binary(*data))
         return problem(PackProblem::Binary);
+    if (cut != 0)
+        return problem(PackProblem::Cut, cut);
     StoredFile contents = parse_stored_file(*data);
     if (contents.first_bad_line != 0)
         return problem(PackProblem::Damaged, contents.first_bad_line);
@@ -98,6 +146,9 @@ Text pack_problem_message(const PackReading& reading)
     case PackProblem::Damaged:
         return gbk(kPackDamagedMessageBefore) + std::to_string(reading.line) +
                gbk(kPackDamagedMessageAfter);
+    case PackProblem::Cut:
+        return gbk(kPackCutMessageBefore) + std::to_string(reading.line) +
+               gbk(kPackCutMessageAfter);
     }
     return Text();
 }
@@ -125,7 +176,8 @@ ImportPlan plan_import(const ReplyLibrary& library, const StoredFile& pack)
             else if (reply->text == incoming.text)
                 ++plan.unchanged;
             else
-                plan.replacements.push_back({reply->id, incoming.text, std::nullopt, true});
+                plan.replacements.push_back(
+                    {reply->id, incoming.text, std::nullopt, !reply->imported});
         }
     }
     return plan;
@@ -137,7 +189,9 @@ void apply_import(ReplyLibrary& library, const ImportPlan& plan, bool replace_ed
         library.add_group(name);
     for (const PlannedAddition& addition : plan.additions)
         if (const std::optional<std::size_t> group = library.find_group(addition.group))
-            library.add_reply(*group, addition.title, addition.text);
+            if (const std::optional<ReplyId> id =
+                    library.add_reply(*group, addition.title, addition.text))
+                library.set_imported(*id, true);
     for (const PlannedReplacement& replacement : plan.replacements) {
         if (replacement.seller_edited && !replace_edited)
             continue;
@@ -145,6 +199,7 @@ void apply_import(ReplyLibrary& library, const ImportPlan& plan, bool replace_ed
             library.set_text(replacement.target, *replacement.text);
         if (replacement.copied)
             library.set_copied(replacement.target, *replacement.copied);
+        library.set_imported(replacement.target, true);
     }
 }
 

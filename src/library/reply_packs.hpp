@@ -4,6 +4,11 @@
 // what the pack would add and replace (and which of the replaced replies the
 // seller has edited), then, once she has agreed, the change itself. A pack
 // that cannot be read whole imports nothing and says why.
+//
+// A pack begins and ends with a comment line of its own, so that a pack cut
+// short (a download or copy that broke off) is told from a whole one. Packs
+// of earlier versions have neither line; they were always written with a
+// line break at their end, so one that ends inside a line is cut.
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -28,12 +33,13 @@ enum class PackProblem {
     Empty,      // no group in it
     Binary,     // bytes no text has, or not GBK
     Damaged,    // a line that is not understood
+    Cut,        // it ends before its last line
 };
 
 struct PackReading {
     StoredFile contents;
     PackProblem problem = PackProblem::None;
-    std::size_t line = 0; // Damaged: the first line not understood
+    std::size_t line = 0; // Damaged: the first line not understood; Cut: its last line
 };
 
 PackReading read_pack(const Text& path);
@@ -51,7 +57,8 @@ struct PlannedReplacement {
     ReplyId target;
     std::optional<Text> text;
     std::optional<Text> copied;
-    // The replaced text is the seller's: an edited built-in or her own reply.
+    // The replaced text is the seller's: an edited built-in or her own reply,
+    // unless its texts came from an earlier import.
     bool seller_edited = false;
 };
 
@@ -69,7 +76,7 @@ struct ImportPlan {
 ImportPlan plan_import(const ReplyLibrary& library, const StoredFile& pack);
 
 // Carries the plan out; replacements of replies the seller edited only when
-// replace_edited.
+// replace_edited. What it adds or replaces is marked as imported.
 void apply_import(ReplyLibrary& library, const ImportPlan& plan, bool replace_edited);
 
 } // namespace library

@@ -12,6 +12,7 @@
 
 #include "host/charset.hpp"
 #include "library/library_contents.hpp"
+#include "library/library_store.hpp"
 #include "library/reply_packs.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
@@ -182,6 +183,11 @@ std::vector<BadPack> bad_packs()
         {"key_before_any_group", file_of(gbk("按钮9=a\r\n") + header), PackProblem::Damaged, 1},
         {"utf8_instead_of_gbk", file_of("[售后]\r\n标题1=退款\r\n内容1=已退款\r\n"),
          PackProblem::Binary},
+        {"earlier_pack_ending_inside_a_line", file_of(header + gbk("标题1=a\r\n内容1=半")),
+         PackProblem::Cut, 3},
+        {"first_line_without_the_last",
+         file_of(gbk("; 话术包开始\r\n") + header + gbk("标题1=a\r\n内容1=b\r\n")),
+         PackProblem::Cut, 4},
     };
 }
 
@@ -200,10 +206,76 @@ TEST_P(UnreadablePack, ImportsNothingAndSaysWhy)
 
     const std::string message = to_desktop(pack_problem_message(reading));
     EXPECT_NE(message.find("没有"), std::string::npos) << message;
-    if (p.problem == PackProblem::Damaged) {
+    if (p.problem == PackProblem::Damaged || p.problem == PackProblem::Cut) {
         EXPECT_NE(message.find("第" + std::to_string(p.line) + "行"), std::string::npos) << message;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, UnreadablePack, ::testing::ValuesIn(bad_packs()),
                          [](const auto& info) { return info.param.name; });
+
+TEST(ReplyPack, CutAtAnyByteImportsNothingAndTheLibraryFileStaysAsItWas)
+{
+    TempDir folder;
+    const Text whole = folder.file("售后话术包.ini");
+    ASSERT_TRUE(export_pack(whole, seller_library(), std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    const std::string pack = folder.read_file("售后话术包.ini");
+    ReplyLibrary library;
+    library.set_text(builtin(library, control::按钮9), gbk("我自己的"));
+    ASSERT_TRUE(save_library(folder.path(), library));
+    const std::string before = folder.read_file("话术.ini");
+
+    std::vector<std::size_t> imported_at;
+    for (std::size_t cut = 0; cut < pack.size(); ++cut) {
+        const Text path = folder.write_file("cut.ini", pack.substr(0, cut));
+        const PackReading reading = read_pack(path);
+        if (reading.problem == PackProblem::None) {
+            imported_at.push_back(cut);
+            EXPECT_EQ(contents(imported(path)), contents(imported(whole))) << "cut at " << cut;
+            continue;
+        }
+        const std::string message = to_desktop(pack_problem_message(reading));
+        EXPECT_NE(message.find("没有"), std::string::npos) << "cut at " << cut;
+        if (cut > pack.find('\n'))
+            EXPECT_NE(message.find("第"), std::string::npos) << "cut at " << cut << ": " << message;
+    }
+    EXPECT_EQ(folder.read_file("话术.ini"), before);
+    // Only the line break after the last line lost: every reply is there.
+    EXPECT_EQ(imported_at, (std::vector<std::size_t>{pack.size() - 2, pack.size() - 1}));
+    EXPECT_EQ(read_pack(whole).problem, PackProblem::None);
+}
+
+TEST(ReplyPack, RepliesAnImportBroughtAreNotTheSellersEditsUntilSheEditsThem)
+{
+    TempDir folder;
+    const auto pack_of = [&](const std::string& name, const std::string& text) {
+        ReplyLibrary friends;
+        friends.set_text(builtin(friends, control::按钮10), gbk(text));
+        friends.add_reply(*friends.add_group(gbk("售后")), gbk("退款"), gbk(text));
+        const Text path = folder.file(name);
+        EXPECT_TRUE(export_pack(path, friends, std::vector<std::size_t>{1, 3}));
+        return read_pack(path).contents;
+    };
+    const auto edited_flags = [](const ImportPlan& plan) {
+        std::vector<bool> flags;
+        for (const PlannedReplacement& r : plan.replacements)
+            flags.push_back(r.seller_edited);
+        return flags;
+    };
+    {
+        ReplyLibrary library;
+        apply_import(library, plan_import(library, pack_of("一.ini", "第一版")), false);
+        ASSERT_TRUE(save_library(folder.path(), library));
+    }
+    // Read back from the file, as after a restart.
+    ReplyLibrary library = load_library(folder.path()).library;
+    const StoredFile second = pack_of("二.ini", "第二版");
+    EXPECT_EQ(edited_flags(plan_import(library, second)), (std::vector<bool>{false, false}));
+
+    library.set_text(builtin(library, control::按钮10), gbk("我改的"));
+    const ReplyGroup& own = library.groups()[3];
+    library.set_text(own.replies.back().id, gbk("我也改了"));
+    ASSERT_TRUE(save_library(folder.path(), library));
+    library = load_library(folder.path()).library;
+    EXPECT_EQ(edited_flags(plan_import(library, second)), (std::vector<bool>{true, true}));
+}
