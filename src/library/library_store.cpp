@@ -2,14 +2,19 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <vector>
 
+#include "host/charset.hpp"
 #include "host/file_access.hpp"
 #include "host/file_store.hpp"
+#include "library/library_encoding.hpp"
+#include "library/library_merge.hpp"
 #include "library/library_texts.hpp"
 #include "settings/settings.hpp"
 
@@ -23,6 +28,17 @@ Text library_folder(HostServices& host)
 Text library_path(const Text& folder)
 {
     return folder + "/" + Text(kLibraryFileName);
+}
+
+Text library_backup_path(const Text& folder)
+{
+    return library_path(folder) + ".bak";
+}
+
+Text unreadable_library_message(const Text& folder)
+{
+    return gbk(kLibraryUnreadableBefore) + from_desktop(library_path(folder)) +
+           gbk(kLibraryUnreadableAfter);
 }
 
 namespace {
@@ -86,6 +102,32 @@ ReplyLibrary library_from(const StoredFile& file)
     return library;
 }
 
+namespace {
+
+bool holds_replies(const StoredFile& file)
+{
+    return std::any_of(file.groups.begin(), file.groups.end(), [](const StoredGroup& group) {
+        return !group.builtins.empty() || !group.replies.empty();
+    });
+}
+
+// What can be read of the file: nothing when it is not a library at all
+// (bytes of no text with no reply among them, or only lines not understood),
+// since then it must stay as it is.
+std::optional<StoredFile> read_library_file(std::string_view data)
+{
+    const std::optional<std::string> text = library_file_text(data);
+    // A library of this program's with a line of junk in it: what parses.
+    StoredFile file = parse_stored_file(text ? std::string_view(*text) : data);
+    if (!text && !holds_replies(file))
+        return std::nullopt;
+    if (file.first_bad_line != 0 && file.groups.empty())
+        return std::nullopt;
+    return file;
+}
+
+} // namespace
+
 LoadedLibrary load_library(const Text& folder)
 {
     const Text path = library_path(folder);
@@ -93,22 +135,77 @@ LoadedLibrary load_library(const Text& folder)
     if (stat(path.c_str(), &st) != 0 && errno == ENOENT)
         return {};
     const std::optional<std::string> data = read_stored_file(path);
-    if (!data)
+    const std::optional<StoredFile> file = data ? read_library_file(*data) : std::nullopt;
+    if (!file)
         return {ReplyLibrary(), LibraryFileState::Unreadable};
-    return {library_from(parse_stored_file(*data)), LibraryFileState::Loaded};
+    return {library_from(*file), LibraryFileState::Loaded};
 }
 
-bool save_library(const Text& folder, const ReplyLibrary& library)
+namespace {
+
+std::string library_file_contents(const ReplyLibrary& library)
 {
     std::vector<std::size_t> every_group(library.groups().size());
     std::iota(every_group.begin(), every_group.end(), std::size_t{0});
-    const std::string text = stored_file_text(library, every_group, StoredContent::Library);
+    return stored_file_text(library, every_group, StoredContent::Library);
+}
+
+// The file as this program writes it: the same bytes come out of what it says.
+bool written_by_the_program(std::string_view data)
+{
+    return data == library_file_contents(library_from(parse_stored_file(data)));
+}
+
+// Saves through a read of the file under its folder's lock: `edit` gets the
+// library the file holds now (nothing when there is no file: it was never
+// written, or removed by hand) and gives the
+// one to write. A file that cannot be read is never saved over; one the
+// program did not write is copied to the backup first.
+bool save_over_file(const Text& folder,
+                    const std::function<ReplyLibrary(std::optional<ReplyLibrary>)>& edit)
+{
     // The user's folder of an installed copy is made by the first save.
     make_folders(folder);
-    // Through a read of the file, so that a file that cannot be read is never
-    // saved over.
-    return update_stored_file(library_path(folder),
-                              [&text](std::string_view) { return std::string(text); });
+    const Text path = library_path(folder);
+    const std::optional<std::string> before = read_stored_file(path);
+    const bool backed_up = before && !written_by_the_program(*before) &&
+                           read_library_file(*before) &&
+                           replace_stored_file(library_backup_path(folder), *before);
+    bool refused = false;
+    const bool saved = update_stored_file(path, [&](std::string_view data) {
+        const std::optional<StoredFile> file = read_library_file(data);
+        const bool kept =
+            data.empty() || written_by_the_program(data) || (backed_up && data == *before);
+        if (!file || !kept) {
+            refused = true;
+            return std::string(data);
+        }
+        struct stat st {};
+        const bool exists = stat(path.c_str(), &st) == 0;
+        return library_file_contents(
+            edit(exists ? std::optional<ReplyLibrary>(library_from(*file)) : std::nullopt));
+    });
+    return saved && !refused;
+}
+
+} // namespace
+
+bool save_library(const Text& folder, const ReplyLibrary& library)
+{
+    return save_over_file(folder, [&](const std::optional<ReplyLibrary>&) { return library; });
+}
+
+bool save_library_changes(const Text& folder, const ReplyLibrary& base, ReplyLibrary& library)
+{
+    std::optional<ReplyLibrary> saved;
+    const bool ok = save_over_file(folder, [&](const std::optional<ReplyLibrary>& now) {
+        // No file: nothing saved by another copy to keep.
+        saved = now ? merged_library(base, library, *now) : library;
+        return *saved;
+    });
+    if (ok && saved)
+        library = std::move(*saved);
+    return ok;
 }
 
 } // namespace library

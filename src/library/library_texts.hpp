@@ -47,6 +47,12 @@ inline constexpr ControlName kPromotionCodeBox = control::优惠代码;
 inline constexpr ControlName kAlipayAccountBox = control::邮箱;
 inline constexpr ControlName kAmountBox = control::金额;
 
+// A library file that cannot be read, cut around its path: it is left as it
+// is, and changes are not saved over it.
+inline constexpr std::string_view kLibraryUnreadableBefore = "话术库文件“";
+inline constexpr std::string_view kLibraryUnreadableAfter =
+    "”无法识别（不是话术库能读的文字），已保持原样，修改的话术不会保存到它里面。";
+
 // Why a group name cannot be used.
 inline constexpr std::string_view kGroupNameEmptyMessage = "分组名称不能为空。";
 inline constexpr std::string_view kGroupNameTakenMessage = "已经有同名的分组了，请换一个名称。";

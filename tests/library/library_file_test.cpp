@@ -183,3 +183,128 @@ TEST(LibraryFolder, IsTheSettingsFilesFolderAlsoForAnInstalledCopy)
               gbk("我的话"));
     chmod(program.path().c_str(), 0755);
 }
+
+class ChineseProgramFolder : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ChineseProgramFolder, HoldsTheSettingsAndTheLibraryUnderTheirUtf8Names)
+{
+    TempDir top;
+    const std::string program = top.file(GetParam());
+    std::filesystem::create_directories(program);
+    TempDir config;
+    ScopedEnv config_env("XDG_CONFIG_HOME", config.path());
+    OfflineHost host(program);
+    ASSERT_EQ(library::library_folder(host), program);
+    library::ReplyLibrary edited;
+    edited.set_text(edited.find_builtin(control::按钮9)->id, gbk("我的话"));
+    ASSERT_TRUE(library::save_library(library::library_folder(host), edited));
+    EXPECT_TRUE(std::filesystem::is_regular_file(program + "/话术.ini"));
+    EXPECT_EQ(library::load_library(program).library.find_builtin(control::按钮9)->text,
+              gbk("我的话"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ChineseProgramFolder,
+                         ::testing::Values("桌面/微商工具箱", "我的 程序（新）", "工具"));
+
+namespace {
+
+std::string encoded(const std::string& utf8, std::string_view encoding)
+{
+    const Bytes out = convert_encoding(Bytes(utf8.begin(), utf8.end()), "UTF-8", encoding);
+    return std::string(out.begin(), out.end());
+}
+
+struct EditorFile {
+    std::string name;
+    std::string bytes;
+    bool program_wrote_it;
+};
+
+void PrintTo(const EditorFile& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr std::string_view kEditorLibrary = "[售后]\r\n标题1=退款\r\n内容1=已退款\r\n";
+constexpr std::string_view kEditorSummary = "[售后] 退款:已退款";
+
+std::vector<EditorFile> editor_files()
+{
+    const std::string utf8(kEditorLibrary);
+    return {
+        {"gbk_as_the_program_writes", gbk(utf8), true},
+        {"gbk_by_hand_with_a_comment", gbk("; 我的话术\r\n" + utf8), false},
+        {"utf8", utf8, false},
+        {"utf8_with_mark", "\xEF\xBB\xBF" + utf8, false},
+        {"utf8_with_mark_and_lf", "\xEF\xBB\xBF[售后]\n标题1=退款\n内容1=已退款\n", false},
+        {"utf16le_with_mark", "\xFF\xFE" + encoded(utf8, "UTF-16LE"), false},
+        {"utf16be_with_mark", "\xFE\xFF" + encoded(utf8, "UTF-16BE"), false},
+    };
+}
+
+class LibraryFileFromAnEditor : public ::testing::TestWithParam<EditorFile> {};
+
+} // namespace
+
+TEST_P(LibraryFileFromAnEditor, IsReadAndKeptAsABackupBeforeItIsFirstReplaced)
+{
+    const EditorFile& c = GetParam();
+    TempDir folder;
+    folder.write_file("话术.ini", c.bytes);
+    LoadedLibrary loaded = load_library(folder.path());
+    ASSERT_EQ(loaded.state, LibraryFileState::Loaded);
+    EXPECT_EQ(summary(loaded.library), kEditorSummary);
+
+    // A reply is used: the library is saved with its stamp.
+    const ReplyLibrary base = loaded.library;
+    loaded.library.mark_used(loaded.library.groups()[3].replies[0].id);
+    ASSERT_TRUE(save_library_changes(folder.path(), base, loaded.library));
+    const LoadedLibrary saved = load_library(folder.path());
+    EXPECT_EQ(summary(saved.library), kEditorSummary);
+    EXPECT_NE(saved.library.groups()[3].replies[0].last_used, 0u);
+    EXPECT_EQ(folder.exists("话术.ini.bak"), !c.program_wrote_it);
+    if (!c.program_wrote_it) {
+        EXPECT_EQ(folder.read_file("话术.ini.bak"), c.bytes);
+        // The next save replaces a file the program wrote: the backup stays.
+        ReplyLibrary again = saved.library;
+        again.add_reply(3, gbk("换货"), gbk("七天"));
+        ASSERT_TRUE(save_library_changes(folder.path(), saved.library, again));
+        EXPECT_EQ(folder.read_file("话术.ini.bak"), c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, LibraryFileFromAnEditor, ::testing::ValuesIn(editor_files()),
+                         [](const auto& info) { return info.param.name; });
+
+class UnreadableLibraryFile : public ::testing::TestWithParam<std::pair<const char*, std::string>> {
+};
+
+TEST_P(UnreadableLibraryFile, IsLeftAsItIsAndNamedInOneLine)
+{
+    TempDir folder;
+    const std::string& bytes = GetParam().second;
+    folder.write_file("话术.ini", bytes);
+    LoadedLibrary loaded = load_library(folder.path());
+    EXPECT_EQ(loaded.state, LibraryFileState::Unreadable);
+
+    const ReplyLibrary base = loaded.library;
+    loaded.library.mark_used(loaded.library.find_builtin(control::按钮9)->id);
+    EXPECT_FALSE(save_library_changes(folder.path(), base, loaded.library));
+    EXPECT_FALSE(save_library(folder.path(), loaded.library));
+    EXPECT_EQ(folder.read_file("话术.ini"), bytes);
+    EXPECT_FALSE(folder.exists("话术.ini.bak"));
+
+    const std::string message = to_desktop(unreadable_library_message(folder.path()));
+    EXPECT_NE(message.find(folder.path() + "/话术.ini"), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableLibraryFile,
+    ::testing::Values(
+        std::make_pair("png_image", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+        std::make_pair("utf16le_without_mark", encoded(std::string(kEditorLibrary), "UTF-16LE")),
+        std::make_pair("neither_gbk_nor_utf8", gbk("[售后]\r\n") + "\x80\xff=\xff\x80\r\n"),
+        std::make_pair("text_of_no_library", std::string("hello\r\nworld\r\n")),
+        std::make_pair("utf8_mark_then_junk", std::string("\xEF\xBB\xBF[a]\r\n\xff\xfe\r\n"))),
+    [](const auto& info) { return std::string(info.param.first); });

@@ -1,0 +1,218 @@
+#include "library/library_merge.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace library {
+
+namespace {
+
+bool same_texts(const Reply& a, const Reply& b)
+{
+    return a.title == b.title && a.text == b.text && a.copied == b.copied;
+}
+
+// The first own reply of the named group with these texts that is not
+// taken yet.
+const Reply* own_match(const ReplyLibrary& library, const Text& group, const Reply& like,
+                       const std::set<ReplyId>& taken)
+{
+    const std::optional<std::size_t> g = library.find_group(group);
+    if (!g)
+        return nullptr;
+    for (const Reply& reply : library.groups()[*g].replies)
+        if (!reply.builtin() && same_texts(reply, like) && !taken.contains(reply.id))
+            return &reply;
+    return nullptr;
+}
+
+class Merge {
+public:
+    Merge(const ReplyLibrary& base, const ReplyLibrary& mine, const ReplyLibrary& theirs)
+        : base_(base), mine_(mine), theirs_(theirs), result_(mine)
+    {
+    }
+
+    ReplyLibrary run()
+    {
+        builtins();
+        match_own_replies();
+        their_removals();
+        their_additions();
+        their_orders();
+        their_group_removals();
+        return std::move(result_);
+    }
+
+private:
+    void builtins()
+    {
+        for (const ReplyGroup& group : theirs_.groups()) {
+            for (const Reply& their : group.replies) {
+                if (!their.builtin())
+                    continue;
+                const Reply& base = *base_.find_builtin(their.control);
+                const Reply& mine = *mine_.find_builtin(their.control);
+                const bool they_edited = their.text != base.text || their.copied != base.copied;
+                if (they_edited && same_texts(mine, base)) {
+                    result_.set_text(mine.id, their.text);
+                    result_.set_copied(mine.id, their.copied);
+                    result_.set_imported(mine.id, their.imported);
+                }
+                if (their.hidden != base.hidden && mine.hidden == base.hidden)
+                    result_.set_hidden(mine.id, their.hidden);
+                result_.set_last_used(mine.id, std::max(mine.last_used, their.last_used));
+            }
+        }
+    }
+
+    // Each own reply of the base found again, unchanged, in the file.
+    void match_own_replies()
+    {
+        std::set<ReplyId> taken;
+        for (const ReplyGroup& group : base_.groups()) {
+            for (const Reply& base : group.replies) {
+                if (base.builtin())
+                    continue;
+                const Reply* their = own_match(theirs_, group.name, base, taken);
+                if (!their)
+                    continue;
+                taken.insert(their->id);
+                base_of_theirs_[their->id] = base.id;
+                if (const Reply* mine = mine_.find(base.id))
+                    result_.set_last_used(mine->id, std::max(mine->last_used, their->last_used));
+            }
+        }
+    }
+
+    // Replies the other copy deleted or edited, unless this copy edited them.
+    void their_removals()
+    {
+        std::set<ReplyId> kept_by_them;
+        for (const auto& [their, base] : base_of_theirs_)
+            kept_by_them.insert(base);
+        for (const ReplyGroup& group : base_.groups())
+            for (const Reply& base : group.replies) {
+                const Reply* mine = mine_.find(base.id);
+                if (!base.builtin() && !kept_by_them.contains(base.id) && mine &&
+                    same_texts(*mine, base))
+                    result_.remove_reply(base.id);
+            }
+    }
+
+    // Replies the other copy added (or edited), in their groups; a reply this
+    // copy added as well is not added twice.
+    void their_additions()
+    {
+        std::set<ReplyId> taken;
+        for (const ReplyGroup& group : theirs_.groups()) {
+            if (!group.builtin() && !base_.find_group(group.name))
+                group_for(group.name);
+            for (const Reply& their : group.replies) {
+                if (their.builtin() || base_of_theirs_.contains(their.id))
+                    continue;
+                const Reply* same = own_match(result_, group.name, their, taken);
+                if (same && !base_.find(same->id)) {
+                    taken.insert(same->id);
+                    result_of_theirs_[their.id] = same->id;
+                    continue;
+                }
+                const std::optional<std::size_t> g = group_for(group.name);
+                const std::optional<ReplyId> id =
+                    g ? result_.add_reply(*g, their.title, their.text) : std::nullopt;
+                if (!id)
+                    continue;
+                taken.insert(*id);
+                result_of_theirs_[their.id] = *id;
+                result_.set_last_used(*id, their.last_used);
+                result_.set_imported(*id, their.imported);
+            }
+        }
+    }
+
+    // The other copy's order of a group's own replies, where this copy kept
+    // the order it read; replies only this copy added follow.
+    void their_orders()
+    {
+        for (const ReplyGroup& group : theirs_.groups()) {
+            const std::optional<std::size_t> in_result = result_.find_group(group.name);
+            if (!in_result || !kept_order(group.name))
+                continue;
+            std::vector<ReplyId> order;
+            for (const Reply& their : group.replies) {
+                if (their.builtin())
+                    continue;
+                const auto base = base_of_theirs_.find(their.id);
+                const auto added = result_of_theirs_.find(their.id);
+                const ReplyId id = base != base_of_theirs_.end()      ? base->second
+                                   : added != result_of_theirs_.end() ? added->second
+                                                                      : 0;
+                const auto place = id ? result_.place_of(id) : std::nullopt;
+                if (place && place->group == *in_result)
+                    order.push_back(id);
+            }
+            const auto& replies = result_.groups()[*in_result].replies;
+            const auto builtins = static_cast<std::size_t>(std::count_if(
+                replies.begin(), replies.end(), [](const Reply& r) { return r.builtin(); }));
+            for (std::size_t k = 0; k < order.size(); ++k)
+                result_.move_reply(order[k], *in_result, builtins + k);
+        }
+    }
+
+    // This copy left the order of the group's replies as it read them.
+    bool kept_order(const Text& name) const
+    {
+        const std::optional<std::size_t> in_base = base_.find_group(name);
+        const std::optional<std::size_t> in_mine = mine_.find_group(name);
+        if (!in_base || !in_mine)
+            return true;
+        std::vector<ReplyId> read;
+        std::vector<ReplyId> now;
+        for (const Reply& reply : base_.groups()[*in_base].replies)
+            read.push_back(reply.id);
+        for (const Reply& reply : mine_.groups()[*in_mine].replies)
+            if (std::find(read.begin(), read.end(), reply.id) != read.end())
+                now.push_back(reply.id);
+        std::erase_if(
+            read, [&](ReplyId id) { return std::find(now.begin(), now.end(), id) == now.end(); });
+        return read == now;
+    }
+
+    // Own groups the other copy deleted (or renamed), once nothing of this
+    // copy's is left in them.
+    void their_group_removals()
+    {
+        for (const ReplyGroup& group : base_.groups()) {
+            if (group.builtin() || theirs_.find_group(group.name))
+                continue;
+            const std::optional<std::size_t> g = result_.find_group(group.name);
+            if (g && result_.groups()[*g].replies.empty())
+                result_.remove_group(*g);
+        }
+    }
+
+    std::optional<std::size_t> group_for(const Text& name)
+    {
+        const std::optional<std::size_t> g = result_.find_group(name);
+        return g ? g : result_.add_group(name);
+    }
+
+    const ReplyLibrary& base_;
+    const ReplyLibrary& mine_;
+    const ReplyLibrary& theirs_;
+    ReplyLibrary result_;
+    std::map<ReplyId, ReplyId> base_of_theirs_;   // their reply -> the same in the base
+    std::map<ReplyId, ReplyId> result_of_theirs_; // their addition -> the result's reply
+};
+
+} // namespace
+
+ReplyLibrary merged_library(const ReplyLibrary& base, const ReplyLibrary& mine,
+                            const ReplyLibrary& theirs)
+{
+    return Merge(base, mine, theirs).run();
+}
+
+} // namespace library
