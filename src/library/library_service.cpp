@@ -38,14 +38,16 @@ Text edited_question(const ImportPlan& plan)
 } // namespace
 
 LibraryService::LibraryService(std::chrono::nanoseconds settle_time)
-    : cache_(settle_time), current_(std::make_shared<const LoadedLibrary>())
+    : cache_(settle_time), current_(std::make_shared<const LoadedLibrary>()), read_(current_)
 {
 }
 
 const ReplyLibrary& LibraryService::refresh(HostServices& host)
 {
-    if (!unsaved_)
+    if (!unsaved_) {
         current_ = cache_.load(library_folder(host));
+        read_ = current_;
+    }
     return library();
 }
 
@@ -236,13 +238,15 @@ ChangeOutcome LibraryService::change(HostServices& host,
     if (!edit(changed->library))
         return {true, reply};
     const Text folder = library_folder(host);
-    const bool saved = save_library(folder, changed->library);
+    const bool saved = save_library_changes(folder, read_->library, changed->library);
     if (saved)
         changed->state = LibraryFileState::Loaded;
     current_ = changed;
     unsaved_ = !saved;
-    if (saved)
+    if (saved) {
+        read_ = current_;
         cache_.keep(folder, current_);
+    }
     return {saved, reply};
 }
 

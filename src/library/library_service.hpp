@@ -59,6 +59,8 @@ public:
     // The library as the windows list and search it; made again after a
     // change or a look that found the file changed.
     std::shared_ptr<const LibraryIndex> index();
+    // The library file is there but cannot be read, and is never saved over.
+    bool file_unreadable() const { return current_->state == LibraryFileState::Unreadable; }
 
     // A reply button's press: its reply as the library has it.
     void press_button(HostServices& host, ControlName button);
@@ -104,6 +106,9 @@ private:
     DeletionHistory deletions_;
     LibraryCache cache_;
     std::shared_ptr<const LoadedLibrary> current_;
+    // The library as last read or saved: a save writes what changed since
+    // then into the file as it is now, keeping what another copy saved.
+    std::shared_ptr<const LoadedLibrary> read_;
     bool unsaved_ = false;
     std::shared_ptr<const LibraryIndex> index_;
 };
