@@ -132,8 +132,9 @@ private:
         }
     }
 
-    // The other copy's order of a group's own replies, where this copy kept
-    // the order it read; replies only this copy added follow.
+    // The other copy's order of a group's replies (a button it moved in from
+    // another group among them), where this copy kept the order it read;
+    // replies only this copy added follow.
     void their_orders()
     {
         for (const ReplyGroup& group : theirs_.groups()) {
@@ -142,26 +143,47 @@ private:
                 continue;
             std::vector<ReplyId> order;
             for (const Reply& their : group.replies) {
-                if (their.builtin())
-                    continue;
-                const auto base = base_of_theirs_.find(their.id);
-                const auto added = result_of_theirs_.find(their.id);
-                const ReplyId id = base != base_of_theirs_.end()      ? base->second
-                                   : added != result_of_theirs_.end() ? added->second
-                                                                      : 0;
+                const ReplyId id = result_id(their);
                 const auto place = id ? result_.place_of(id) : std::nullopt;
-                if (place && place->group == *in_result)
+                if (place && (place->group == *in_result || moved_in_by_them(their, group.name)))
                     order.push_back(id);
             }
-            const auto& replies = result_.groups()[*in_result].replies;
-            const auto builtins = static_cast<std::size_t>(std::count_if(
-                replies.begin(), replies.end(), [](const Reply& r) { return r.builtin(); }));
             for (std::size_t k = 0; k < order.size(); ++k)
-                result_.move_reply(order[k], *in_result, builtins + k);
+                result_.move_reply(order[k], *in_result, k);
         }
     }
 
-    // This copy left the order of the group's replies as it read them.
+    // The reply of the result that is this reply of theirs; 0 for none.
+    ReplyId result_id(const Reply& their) const
+    {
+        if (their.builtin())
+            return result_.find_builtin(their.control)->id;
+        const auto base = base_of_theirs_.find(their.id);
+        if (base != base_of_theirs_.end())
+            return base->second;
+        const auto added = result_of_theirs_.find(their.id);
+        return added != result_of_theirs_.end() ? added->second : 0;
+    }
+
+    // A button the other copy moved into the group, which this copy left in
+    // the group it read it in.
+    bool moved_in_by_them(const Reply& their, const Text& group) const
+    {
+        if (!their.builtin())
+            return false;
+        const Text& read_in = group_of(base_, their.control);
+        return !same_group(read_in, group) && same_group(group_of(mine_, their.control), read_in);
+    }
+
+    static const Text& group_of(const ReplyLibrary& library, std::string_view control)
+    {
+        return library.groups()[library.place_of(library.find_builtin(control)->id)->group].name;
+    }
+
+    static bool same_group(const Text& a, const Text& b) { return group_name(a) == group_name(b); }
+
+    // This copy left the order of the group's replies as it read them and
+    // moved none in.
     bool kept_order(const Text& name) const
     {
         const std::optional<std::size_t> in_base = base_.find_group(name);
@@ -172,9 +194,12 @@ private:
         std::vector<ReplyId> now;
         for (const Reply& reply : base_.groups()[*in_base].replies)
             read.push_back(reply.id);
-        for (const Reply& reply : mine_.groups()[*in_mine].replies)
+        for (const Reply& reply : mine_.groups()[*in_mine].replies) {
             if (std::find(read.begin(), read.end(), reply.id) != read.end())
                 now.push_back(reply.id);
+            else if (base_.find(reply.id))
+                return false; // moved in from another group
+        }
         std::erase_if(
             read, [&](ReplyId id) { return std::find(now.begin(), now.end(), id) == now.end(); });
         return read == now;

@@ -92,6 +92,12 @@ std::vector<TwoCopies> two_copies_cases()
         {"one_adds_the_other_moves", add("售后", "快递", "顺丰"),
          [](Copy& c) { c.now.move_reply(c.own("换货"), c.group("售后"), 0); },
          "[售后] 换货:七天 退款:已退款 快递:顺丰"},
+        {"one_moves_a_button_into_an_own_group_the_other_adds",
+         [](Copy& c) {
+             c.now.set_text(c.builtin(control::按钮9), gbk("改过"));
+             c.now.move_reply(c.builtin(control::按钮9), c.group("售后"), 1);
+         },
+         add("售后", "快递", "顺丰"), "[售后] 退款:已退款 按钮9=改过 换货:七天 快递:顺丰"},
         {"one_moves_to_a_new_group_the_other_adds",
          [](Copy& c) { c.now.move_reply(c.own("换货"), *c.now.add_group(gbk("退换")), 0); },
          add("售后", "快递", "顺丰"), "[售后] 退款:已退款 快递:顺丰 [退换] 换货:七天"},
