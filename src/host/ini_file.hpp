@@ -1,9 +1,12 @@
 #pragma once
 // INI profile files in the Windows format: GBK, CR LF, "[section]" lines,
 // "key=value" lines, names compared without regard to Latin letter case.
+// A file that an editor saved as UTF-8 behind a byte order mark is read in
+// the program's characters and written back as UTF-8 behind its mark.
 // Paths are file-system bytes, used as they are.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "host/text.hpp"
 
@@ -27,3 +30,17 @@ Text ini_read(const Text& file, const Text& section, const Text& key);
 // writing at once never lose each other's keys (see update_stored_file). False
 // on failure, and then nothing has changed.
 bool ini_write(const Text& file, const Text& section, const Text& key, const Text& value);
+
+// One key of a write that stores several at once.
+struct IniEntry {
+    Text section;
+    Text key;
+    Text value;
+    // Stored only when the file holds no such key yet, so that what another
+    // program wrote there stays.
+    bool only_when_missing = false;
+};
+
+// Stores the entries in order as one update of the file, under one wait for
+// its lock, as ini_write stores one: all of them or, on failure, none.
+bool ini_write_all(const Text& file, const std::vector<IniEntry>& entries);

@@ -329,4 +329,55 @@ TEST_F(IniFile, TwoProcessesWritingAtOnceLoseNoKey)
     EXPECT_EQ(files_in_folder(), 1u);
 }
 
+// An editor may save the file behind a UTF-8 byte order mark. The mark is not
+// part of the first line and stays in front of it; UTF-8 behind it is read in
+// the program's characters and written back as UTF-8, and anything else
+// behind it is read and written as it is.
+TEST_F(IniFile, FileBehindAByteOrderMarkKeepsItsMarkAndItsCharacters)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string utf8_old = "[配置]\r\n优惠代码=旧\r\n[其他]\r\n键=值\r\n";
+    const std::string utf8_new = "[配置]\r\n优惠代码=新\r\n[其他]\r\n键=值\r\n";
+    struct MarkCase {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const MarkCase cases[] = {
+        {"UTF-8 behind the mark", mark + utf8_old, mark + utf8_new},
+        {"GBK behind the mark", mark + gbk(utf8_old), mark + gbk(utf8_new)},
+        {"only the mark", mark, mark + "[配置]\r\n优惠代码=新\r\n"},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.before);
+        if (c.before != mark) {
+            EXPECT_EQ(read(section, key), gbk("旧"));
+            EXPECT_EQ(read(gbk("其他"), gbk("键")), gbk("值"));
+        }
+        EXPECT_TRUE(ini_write(path, section, key, gbk("新")));
+        EXPECT_EQ(contents(), c.after) << "one section, the mark kept";
+        EXPECT_EQ(read(section, key), gbk("新"));
+    }
+
+    // A value that is no text cannot go into a UTF-8 file: nothing changes.
+    put(mark + utf8_old);
+    EXPECT_FALSE(ini_write(path, section, key, "\x81"));
+    EXPECT_EQ(contents(), mark + utf8_old);
+}
+
+TEST_F(IniFile, SeveralKeysAreWrittenAsOneUpdateAndAKeptKeyStays)
+{
+    put("[s]\r\nkept=theirs\r\n");
+    EXPECT_TRUE(ini_write_all(path, {{"s", "kept", "mine", true},
+                                     {"s", "added", "1", true},
+                                     {"t", "new", "2"},
+                                     {"s", "kept", "changed here"}}));
+    EXPECT_EQ(contents(), "[s]\r\nkept=changed here\r\nadded=1\r\n[t]\r\nnew=2\r\n");
+
+    EXPECT_FALSE(ini_write_all(path, {{"s", "k", "v"}, {"s", "bad=name", "v"}}));
+    EXPECT_EQ(contents(), "[s]\r\nkept=changed here\r\nadded=1\r\n[t]\r\nnew=2\r\n")
+        << "all or nothing";
+}
+
 } // namespace
