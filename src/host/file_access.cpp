@@ -40,6 +40,13 @@ std::optional<std::string> read_whole(const char* path)
     return data;
 }
 
+bool larger_than_stored_bound(const Text& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uint64_t>(st.st_size) > kMaxStoredFileBytes;
+}
+
 bool write_all(int fd, std::string_view data)
 {
     while (!data.empty()) {

@@ -17,6 +17,10 @@ inline constexpr std::size_t kMaxStoredFileBytes = std::size_t{16} << 20;
 // than kMaxStoredFileBytes. A FIFO or device is never waited for.
 std::optional<std::string> read_whole(const char* path);
 
+// A regular file (through links) larger than kMaxStoredFileBytes: one that
+// cannot be read and is never written over.
+bool larger_than_stored_bound(const Text& path);
+
 // Writes every byte, going on after interruptions.
 bool write_all(int fd, std::string_view data);
 

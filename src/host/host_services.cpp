@@ -17,6 +17,18 @@ bool HostServices::ini_write(const Text& file, const Text& section, const Text& 
     return ::ini_write(file, section, key, value);
 }
 
+void HostServices::ini_write_in_order(const Text& file, const std::vector<IniEntry>& entries,
+                                      const std::function<void(bool written)>& done)
+{
+    const bool written = ::ini_write_all(file, entries);
+    if (done)
+        done(written);
+}
+
+void HostServices::finish_ini_writes()
+{
+}
+
 Bytes HostServices::convert_encoding(const Bytes& input, const Text& from, const Text& to)
 {
     return ::convert_encoding(input, from, to);

@@ -6,12 +6,26 @@
 //
 // No operation raises or reports an error: a failure gives an empty text, an
 // empty Bytes or false, and the handler carries on.
+#include <functional>
+#include <map>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "host/ini_file.hpp"
 #include "host/text.hpp"
 
 // Controls are named as in the window description (UTF-8 names in the source).
 using ControlName = std::string_view;
+
+// What the settings keep between handler runs of one copy of the program.
+struct SettingsMemory {
+    // By section and key: the value as this copy last read or wrote it, so
+    // that a save writes back only the keys changed here.
+    std::map<std::pair<Text, Text>, Text> seen;
+    // The seller has been told that the file cannot be read.
+    bool told_unreadable = false;
+};
 
 // Message box button sets and answers (an OK box answers kAnswerOk).
 inline constexpr int kButtonsOk = 0;
@@ -53,7 +67,18 @@ public:
     virtual Text ini_read(const Text& file, const Text& section, const Text& key);
     virtual bool ini_write(const Text& file, const Text& section, const Text& key,
                            const Text& value);
+    // Stores the entries as one update (ini_write_all), after every update
+    // asked for before it; `done` gets the outcome later, on the calling
+    // thread. Here at once; the running program writes in the background.
+    virtual void ini_write_in_order(const Text& file, const std::vector<IniEntry>& entries,
+                                    const std::function<void(bool written)>& done);
+    // Returns once every update asked for is done and its `done` has run.
+    virtual void finish_ini_writes();
+    SettingsMemory& settings_memory() { return settings_memory_; }
 
     // Character sets.
     virtual Bytes convert_encoding(const Bytes& input, const Text& from, const Text& to);
+
+private:
+    SettingsMemory settings_memory_;
 };

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +16,7 @@
 
 #include "host/charset.hpp"
 #include "host/ini_file.hpp"
+#include "support/folder_lock_holder.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -134,32 +132,12 @@ TEST_F(IniHostileFile, SparseHugeFileIsRefusedWithoutMakingRoomForIt)
     EXPECT_EQ(start, settings);
 }
 
-// Another process holds the folder's lock (for 20 s at most, so a writer
-// without a bounded wait gets through and the test fails instead of hanging).
+// Another process holds the folder's lock.
 TEST_F(IniHostileFile, LockHeldElsewhereFailsTheWriteAfterABoundedWait)
 {
     dir.write_file(name, settings);
-    int held[2];
-    int release[2];
-    ASSERT_EQ(pipe2(held, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(release, O_CLOEXEC), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        close(release[1]);
-        const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool locked = folder >= 0 && flock(folder, LOCK_EX) == 0;
-        [[maybe_unused]] const ssize_t n = write(held[1], locked ? "1" : "0", 1);
-        pollfd wait_for{release[0], POLLIN, 0};
-        poll(&wait_for, 1, 20000);
-        _exit(0);
-    }
-    close(held[1]);
-    close(release[0]);
-    char locked = '0';
-    ASSERT_EQ(read(held[0], &locked, 1), 1);
-    close(held[0]);
-    ASSERT_EQ(locked, '1');
+    FolderLockHolder holder(dir.path());
+    ASSERT_TRUE(holder.locked());
 
     EXPECT_EQ(ini_read(path, section, key), "v") << "reading takes no lock";
     const auto start = std::chrono::steady_clock::now();
@@ -172,9 +150,7 @@ TEST_F(IniHostileFile, LockHeldElsewhereFailsTheWriteAfterABoundedWait)
     EXPECT_EQ(dir.read_file(name), settings);
     EXPECT_EQ(entries(dir.path()), 1u) << "nothing left behind";
 
-    close(release[1]);
-    int status = 0;
-    waitpid(holder, &status, 0);
+    holder.release();
     EXPECT_TRUE(ini_write(path, section, key, "w")) << "once the lock is free, writes go through";
     EXPECT_EQ(ini_read(path, section, key), "w");
 }
