@@ -13,6 +13,8 @@ void OnWindowCreated(HostServices& host, const std::optional<ReleaseNews>& news)
 void OnWindowDestroying(HostServices& host)
 {
     save_settings(host, SettingGroup::PromotionCode);
+    // Nothing asked for is left unsaved when the program ends.
+    host.finish_ini_writes();
 }
 
 void offer_late_update(HostServices& host, const ReleaseNews& news)

@@ -16,7 +16,8 @@ inline constexpr std::chrono::milliseconds kUpdateAnswerWait{1000};
 // is read), then fills the eleven boxes from the settings file.
 void OnWindowCreated(HostServices& host, const std::optional<ReleaseNews>& news = std::nullopt);
 
-// Writes the promotion code back to the settings file.
+// Writes the promotion code back to the settings file and waits until every
+// save asked for is done.
 void OnWindowDestroying(HostServices& host);
 
 // The release page answered after the window was shown: the offer now; Yes

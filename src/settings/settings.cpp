@@ -1,5 +1,9 @@
 #include "settings/settings.hpp"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "host/charset.hpp"
 #include "host/file_access.hpp"
 #include "host/ini_file.hpp"
@@ -70,41 +74,82 @@ Text read_setting(HostServices& host, const SettingKey& setting)
     return setting.multiline ? decode_multiline_value(value) : value;
 }
 
-bool write_setting(HostServices& host, const SettingKey& setting, const Text& value)
+namespace {
+
+using KeyName = std::pair<Text, Text>;
+
+KeyName name_of(const SettingKey& setting)
 {
-    const Text path = SettingsPath(host);
-    // The user's folder is made when the first setting goes into it.
-    make_folders(folder_of(path));
-    return host.ini_write(path, gbk(setting.section), gbk(setting.key),
-                          setting.multiline ? encode_multiline_value(value) : value);
+    return {gbk(setting.section), gbk(setting.key)};
 }
+
+// A file too large to be read is never written over; the seller learns it
+// once, when the program first meets it, and not at every save after.
+bool unreadable(HostServices& host, const Text& path)
+{
+    if (!larger_than_stored_bound(path))
+        return false;
+    SettingsMemory& memory = host.settings_memory();
+    if (!memory.told_unreadable) {
+        memory.told_unreadable = true;
+        host.message_box(gbk(settings::kTooLargeBefore) + from_desktop(path), kButtonsOk,
+                         gbk(settings::kTooLargeCaption));
+    }
+    return true;
+}
+
+} // namespace
 
 void load_settings(HostServices& host)
 {
-    for (const SettingKey& setting : kSettingKeys)
-        host.set_content(setting.box, read_setting(host, setting));
+    SettingsMemory& memory = host.settings_memory();
+    for (const SettingKey& setting : kSettingKeys) {
+        const Text value = read_setting(host, setting);
+        host.set_content(setting.box, value);
+        memory.seen[name_of(setting)] = value;
+    }
+    unreadable(host, SettingsPath(host));
 }
 
 bool save_settings(HostServices& host, SettingGroup group)
 {
-    bool saved = true;
+    const Text path = SettingsPath(host);
+    if (unreadable(host, path))
+        return false;
+    // The user's folder is made when the first setting goes into it.
+    make_folders(folder_of(path));
+
+    // A key whose box still holds what this copy read or wrote is written
+    // only when the file lacks it, so that what another copy of the program
+    // saved meanwhile stays (and a long value the box holds only the start
+    // of stays whole).
+    SettingsMemory& memory = host.settings_memory();
+    std::vector<IniEntry> entries;
+    std::vector<KeyName> names;
     for (const SettingKey& setting : kSettingKeys) {
         if (setting.group != group)
             continue;
         const Text value = host.get_content(setting.box);
-        // The reader gives only the start of a very long value; while the box
-        // still holds that start as read, the file keeps the whole value.
-        const Text stored =
-            host.ini_read(SettingsPath(host), gbk(setting.section), gbk(setting.key));
-        if (stored.size() + 1 >= kMaxIniValueBytes &&
-            value == (setting.multiline ? decode_multiline_value(stored) : stored))
-            continue;
-        saved = write_setting(host, setting, value) && saved;
+        KeyName name = name_of(setting);
+        const auto seen = memory.seen.find(name);
+        const bool unchanged = seen != memory.seen.end() && seen->second == value;
+        entries.push_back({name.first, name.second,
+                           setting.multiline ? encode_multiline_value(value) : value, unchanged});
+        memory.seen[name] = value;
+        names.push_back(std::move(name));
     }
-    if (saved)
-        return true;
-    host.message_box(join_texts({gbk(settings::kNotSavedBefore), from_desktop(SettingsPath(host)),
-                                 gbk(settings::kNotSavedAfter)}),
-                     kButtonsOk, gbk(settings::kNotSavedCaption));
-    return false;
+
+    const auto failed = std::make_shared<bool>(false);
+    host.ini_write_in_order(path, entries, [&host, path, names, failed](bool written) {
+        if (written)
+            return;
+        *failed = true;
+        // Unsaved: the next save writes these keys again.
+        for (const KeyName& name : names)
+            host.settings_memory().seen.erase(name);
+        host.message_box(join_texts({gbk(settings::kNotSavedBefore), from_desktop(path),
+                                     gbk(settings::kNotSavedAfter)}),
+                         kButtonsOk, gbk(settings::kNotSavedCaption));
+    });
+    return !*failed;
 }

@@ -44,14 +44,18 @@ Text SettingsPath(HostServices& host);
 
 // The stored value of the key (empty when missing).
 Text read_setting(HostServices& host, const SettingKey& setting);
-// Stores the value under the key; false when the file cannot be written.
-bool write_setting(HostServices& host, const SettingKey& setting, const Text& value);
 
-// Fills every key's box from the file, in order.
+// Fills every key's box from the file, in order. A file too large to read
+// is named once in a box, as left as it is.
 void load_settings(HostServices& host);
-// Writes each key of the group from its box's content, in order, one update
-// of the file each. When any write fails, tells the user once which file
-// could not be written and that the settings were not saved, and returns false.
+// Writes the keys of the group from their boxes' contents, in order, as one
+// update of the file after every save asked for before (in the background in
+// the running program). Only the keys changed in this copy of the program
+// since it read or saved them replace what the file holds; the others are
+// added only when missing. When the update fails, tells the user once which
+// file could not be written and that the settings were not saved. Nothing is
+// written to a file too large to read. False when the save is known to have
+// failed on return (a save in the background tells its own failure later).
 bool save_settings(HostServices& host, SettingGroup group);
 
 // A footer with line breaks does not fit on one line of the file. It is

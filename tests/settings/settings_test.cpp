@@ -2,9 +2,14 @@
 // what the window's close writes, and how a footer with line breaks is kept.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/lifecycle.hpp"
 #include "settings/settings.hpp"
 #include "host/charset.hpp"
+#include "host/file_access.hpp"
 #include "support/offline_host.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
@@ -133,4 +138,99 @@ TEST_F(Settings, AValueTooLongForTheBoxSurvivesAStartAndCloseWhole)
     host.control(control::优惠代码).content = shown + "x";
     OnWindowDestroying(host);
     EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=") + shown + "x\r\n");
+}
+
+// Two copies of the program in one folder: each writes back only the keys it
+// changed, so closing one never undoes what the other saved meanwhile.
+TEST_F(Settings, TwoCopiesInOneFolderKeepEachOthersChanges)
+{
+    write_file("[配置]\r\n优惠代码=old\r\n邮箱=old@shop.cn\r\n");
+    OfflineHost other(folder.path());
+    OnWindowCreated(host);
+    OnWindowCreated(other);
+
+    host.control(control::优惠代码).content = "mine";
+    host.control(control::说明).content = "typed, never saved";
+    OnWindowDestroying(host);
+    other.control(control::邮箱).content = "new@shop.cn";
+    save_settings(other, SettingGroup::Payment);
+    OnWindowDestroying(other);
+
+    EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=mine\r\n邮箱=new@shop.cn\r\n金额=\r\n说明=\r\n"));
+
+    // The key both changed holds what was saved last.
+    OnWindowCreated(host);
+    OnWindowCreated(other);
+    host.control(control::优惠代码).content = "first";
+    other.control(control::优惠代码).content = "second";
+    OnWindowDestroying(host);
+    OnWindowDestroying(other);
+    EXPECT_EQ(file(), gbk("[配置]\r\n优惠代码=second\r\n邮箱=new@shop.cn\r\n金额=\r\n说明=\r\n"));
+}
+
+// A file too large to read is named once, when the program first meets it
+// (at start, or at a save when it grew meanwhile), and is never written over:
+// no box at every save after.
+TEST_F(Settings, AFileTooLargeToReadIsToldOnceAndLeftAsItIs)
+{
+    for (const bool grows_after_start : {false, true}) {
+        SCOPED_TRACE(grows_after_start ? "grows after the start" : "too large at start");
+        OfflineHost copy(folder.path());
+        write_file("[配置]\r\n优惠代码=kept\r\n");
+        const auto grow = [&] {
+            ASSERT_EQ(truncate(SettingsPath(copy).c_str(), kMaxStoredFileBytes + 1), 0);
+        };
+        if (!grows_after_start)
+            grow();
+        OnWindowCreated(copy);
+        if (grows_after_start)
+            grow();
+        struct stat before {};
+        ASSERT_EQ(stat(SettingsPath(copy).c_str(), &before), 0);
+
+        copy.control(control::优惠代码).content = "typed";
+        copy.control(control::邮箱).content = "me@shop.cn";
+        EXPECT_FALSE(save_settings(copy, SettingGroup::Payment));
+        OnWindowDestroying(copy);
+        OnWindowDestroying(copy);
+
+        ASSERT_EQ(copy.message_boxes.size(), 1u);
+        EXPECT_EQ(copy.message_boxes[0].text,
+                  gbk("配置文件太大，无法读取，已原样保留，设置不会写入：" + SettingsPath(copy)));
+        EXPECT_EQ(copy.message_boxes[0].caption, gbk("配置未读取"));
+        EXPECT_EQ(copy.message_boxes[0].buttons, kButtonsOk);
+        struct stat after {};
+        ASSERT_EQ(stat(SettingsPath(copy).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "the file was written";
+    }
+}
+
+// The seven journal keys go into the file as one update: one wait for a lock
+// held elsewhere, not one per key.
+TEST_F(Settings, ASaveIsOneUpdateOfTheFile)
+{
+    write_file("[配置]\r\n优惠代码=x\r\n");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(), IN_MOVED_TO), 0);
+    int n = 0;
+    for (const SettingKey& key : kSettingKeys)
+        host.control(key.box).content = "v" + std::to_string(++n);
+
+    EXPECT_TRUE(save_settings(host, SettingGroup::Journal));
+
+    int replaced = 0;
+    alignas(inotify_event) char events[4096];
+    ssize_t length = 0;
+    while ((length = read(watch, events, sizeof events)) > 0)
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            replaced += event->len > 0 && std::string_view(event->name) == "配置.ini";
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    close(watch);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(read_setting(host, kSettingKeys.back()), "v11");
 }
