@@ -112,6 +112,7 @@ void QtHost::sleep_ms(int milliseconds)
 
 void QtHost::exit_program(int code)
 {
+    writes_.wait_until_done();
     std::fflush(nullptr);
     std::_Exit(code);
 }
@@ -119,4 +120,20 @@ void QtHost::exit_program(int code)
 Text QtHost::program_directory()
 {
     return directory_;
+}
+
+void QtHost::ini_write_in_order(const Text& file, const std::vector<IniEntry>& entries,
+                                const std::function<void(bool written)>& done)
+{
+    writes_.write(file, entries, [window = &window_, done](bool written) {
+        QMetaObject::invokeMethod(
+            window, [done, written] { done(written); }, Qt::QueuedConnection);
+    });
+}
+
+void QtHost::finish_ini_writes()
+{
+    writes_.wait_until_done();
+    // The outcomes are waiting in the window's queue: they are told now.
+    QCoreApplication::sendPostedEvents(&window_, QEvent::MetaCall);
 }

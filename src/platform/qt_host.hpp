@@ -1,8 +1,11 @@
 #pragma once
 // HostServices for the running program: the controls of the main window, the
-// X clipboard, the desktop's open command and a Qt message box. The settings
-// file, the network and character sets come from HostServices itself.
+// X clipboard, the desktop's open command and a Qt message box. Settings are
+// saved on a thread of their own, in order, and each outcome comes back to
+// the window's thread; the rest of the settings file, the network and
+// character sets come from HostServices itself.
 #include "host/host_services.hpp"
+#include "host/ordered_ini_writes.hpp"
 
 class MainWindow;
 
@@ -24,8 +27,12 @@ public:
     [[noreturn]] void exit_program(int code) override;
 
     Text program_directory() override;
+    void ini_write_in_order(const Text& file, const std::vector<IniEntry>& entries,
+                            const std::function<void(bool written)>& done) override;
+    void finish_ini_writes() override;
 
 private:
     MainWindow& window_;
     Text directory_;
+    OrderedIniWrites writes_; // goes first: every save asked for is done
 };

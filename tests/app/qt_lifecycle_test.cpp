@@ -8,6 +8,7 @@
 
 #include "settings/settings.hpp"
 #include "host/charset.hpp"
+#include "support/folder_lock_holder.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "window/control_names.hpp"
@@ -113,6 +114,31 @@ TEST_F(Lifecycle, AReadOnlyProgramFolderSavesInTheUsersFolderAndTellsWhenItCanno
         EXPECT_EQ(box.buttons, std::vector<std::string>{"确定"});
     }
     EXPECT_EQ(home.read_file(".config/example.talvano.toolbox/配置.ini"), saved);
+}
+
+// Another program holds the settings folder's lock: the save buttons do not
+// wait for it; their saves land in their order once it is free, and closing
+// waits for them.
+TEST_F(Lifecycle, SavesUnderALockHeldElsewhereLandLaterInTheirOrder)
+{
+    start();
+    FolderLockHolder holder(folder().path());
+    ASSERT_TRUE(holder.locked());
+    set_content(control::老数据1, gbk("旧词"));
+    click(control::按钮36);
+    set_content(control::邮箱, "first@shop.cn");
+    click(control::按钮3);
+    set_content(control::邮箱, "second@shop.cn");
+    click(control::按钮3);
+    EXPECT_FALSE(settings_file_exists()) << "nothing can be written while the lock is held";
+    holder.release();
+
+    close();
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_EQ(settings_file(),
+              gbk("[日志助手配置]\r\n老数据1=旧词\r\n老数据2=\r\n老数据3=\r\n新数据1=\r\n"
+                  "新数据2=\r\n新数据3=\r\n日志版权信息=\r\n"
+                  "[配置]\r\n邮箱=second@shop.cn\r\n金额=\r\n说明=\r\n优惠代码=\r\n"));
 }
 
 // The shipped program: started with no arguments from another folder, it
