@@ -12,6 +12,7 @@
 #include "update/checks_for_updates.hpp"
 #include "update/update_texts.hpp"
 #include "platform/qt_accessibility.hpp"
+#include "platform/qt_end_request.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_translations.hpp"
@@ -86,6 +87,19 @@ void Program::on_closing()
     OnWindowDestroying(*host_);
 }
 
+void Program::end()
+{
+    if (!closed_)
+        window_->close();
+    QCoreApplication::quit();
+}
+
+void Program::save_before_session_ends()
+{
+    if (!closed_)
+        OnWindowDestroying(*host_);
+}
+
 void Program::activate(const std::string& name)
 {
     const window::ControlEntry* entry = window::find_control(name);
@@ -109,6 +123,12 @@ int run_program(const Text& program_directory, bool show_window,
                 const std::function<void(Program&)>& started)
 {
     Program program(program_directory);
+    // Logout and shutdown lose nothing typed: the session manager's request
+    // saves what closing saves (the session may still go on), and a request to
+    // end closes the window as its close box does.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
+                     [&program](QSessionManager&) { program.save_before_session_ends(); });
+    on_end_request(*qApp, [&program] { program.end(); });
     program.start(show_window);
     if (started)
         started(program);

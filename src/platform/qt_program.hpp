@@ -47,6 +47,12 @@ public:
     // window unshown.
     void start(bool show_window = true);
 
+    // Ends as the window's close box does: what closing saves is saved, then
+    // the event loop ends.
+    void end();
+    // Saves what closing saves, and leaves the window open.
+    void save_before_session_ends();
+
     MainWindow& window() { return *window_; }
     QtHost& host() { return *host_; }
     ReplyLibraryUi& reply_library() { return *reply_library_; }

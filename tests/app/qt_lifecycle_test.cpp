@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -170,4 +171,27 @@ TEST(ShippedProgram, RunsInItsOwnFolderAndEndsWithStatusZero)
     EXPECT_EQ(toolbox.exitCode(), 0);
     EXPECT_EQ(folder.read_file("配置.ini"), gbk("[配置]\r\n优惠代码=kept\r\n"));
     EXPECT_FALSE(std::filesystem::exists("/配置.ini"));
+}
+
+// Logout and shutdown end the program with SIGTERM: it saves what closing
+// saves (here the promotion code's key, missing from the file), then ends as
+// closing ends it.
+TEST(ShippedProgram, SigtermSavesWhatClosingSavesThenEndsWithStatusZero)
+{
+    TempDir folder;
+    const std::string program = folder.file("toolbox");
+    std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    folder.write_file("配置.ini", gbk("[配置]\r\n邮箱=me@shop.cn\r\n"));
+
+    QProcess toolbox;
+    toolbox.start(QString::fromStdString(program), {});
+    ASSERT_TRUE(toolbox.waitForStarted());
+    ASSERT_FALSE(wait_for_window_of(toolbox).isEmpty());
+    kill(static_cast<pid_t>(toolbox.processId()), SIGTERM);
+
+    ASSERT_TRUE(toolbox.waitForFinished(30000));
+    EXPECT_EQ(toolbox.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(toolbox.exitCode(), 0);
+    EXPECT_EQ(folder.read_file("配置.ini"), gbk("[配置]\r\n邮箱=me@shop.cn\r\n优惠代码=\r\n"));
 }
