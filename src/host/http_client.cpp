@@ -41,9 +41,9 @@ struct Easy {
     }
 };
 
-} // namespace
+enum class Statuses { Any, SuccessOnly };
 
-Bytes http_get(const Text& address, const HttpLimits& limits)
+Bytes get(const Text& address, const HttpLimits& limits, Statuses statuses)
 {
     static std::once_flag global_init;
     std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -100,6 +100,24 @@ Bytes http_get(const Text& address, const HttpLimits& limits)
     const CURLcode result = curl_easy_perform(curl);
     if (transfer.over_cap || result == CURLE_FILESIZE_EXCEEDED)
         return {};
+    if (statuses == Statuses::SuccessOnly) {
+        long status = 0;
+        if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 ||
+            status > 299)
+            return {};
+    }
     // Whatever arrived is the answer, also when the transfer broke off.
     return std::move(transfer.body);
+}
+
+} // namespace
+
+Bytes http_get(const Text& address, const HttpLimits& limits)
+{
+    return get(address, limits, Statuses::Any);
+}
+
+Bytes http_get_success(const Text& address, const HttpLimits& limits)
+{
+    return get(address, limits, Statuses::SuccessOnly);
 }

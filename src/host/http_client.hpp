@@ -14,3 +14,8 @@ struct HttpLimits {
 // cannot be made or the body passes the size cap; the bytes read so far when
 // the transfer breaks off.
 Bytes http_get(const Text& address, const HttpLimits& limits = {});
+
+// As http_get, but only a successful answer counts: empty unless the last
+// answer, after the redirects, has a 2xx status. An error page names no
+// release, whatever its title says.
+Bytes http_get_success(const Text& address, const HttpLimits& limits = {});

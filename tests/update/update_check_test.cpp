@@ -193,9 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"TabIsNotABlank", LoopbackReply::ok(title_page(kTitle + "\t1.9~")), "1.9"},
         PageCase{"ChineseVersion", LoopbackReply::ok(title_page(kTitle + "2.0正式版~")),
                  "2.0正式版"},
-        PageCase{"ErrorPageCounts",
-                 LoopbackReply::status_page(404, "Not Found", title_page(kTitle + "2.0~")),
-                 "2.0"},
+        // Only a successful answer is the release page, whatever an error
+        // page's title says.
+        PageCase{"NotFoundPageTellsNothing",
+                 LoopbackReply::status_page(404, "Not Found", title_page(kTitle + "2.0~")), {}},
+        PageCase{"ServerErrorPageTellsNothing",
+                 LoopbackReply::status_page(500, "Internal Server Error",
+                                            title_page(kTitle + "2.0~")),
+                 {}},
         // What the page puts in the title is shown as plain characters, without
         // control characters, and cut beyond 32 bytes so that the box fits on
         // the screen; the version compared stays the one found.

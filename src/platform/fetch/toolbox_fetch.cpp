@@ -1,8 +1,8 @@
 // toolbox-fetch ADDRESS: writes the body of the answer to an HTTP GET of the
-// address to the standard output, as http_get gives it (nothing when there is
-// no answer), and ends with status 0. The program runs it for its one fetch
-// of a run, so that libcurl and the TLS libraries are loaded by this short-
-// lived helper and never by the program itself.
+// address to the standard output, as http_get_success gives it (nothing when
+// there is no answer or it is no success), and ends with status 0. The program runs it for its one
+// fetch of a run, so that libcurl and the TLS libraries are loaded by this short- lived helper and
+// never by the program itself.
 #include <cerrno>
 #include <unistd.h>
 
@@ -30,5 +30,5 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    return write_all(http_get(argv[1])) ? 0 : 1;
+    return write_all(http_get_success(argv[1])) ? 0 : 1;
 }
