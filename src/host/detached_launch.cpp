@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// How long the open command is watched for a failure.
+constexpr std::chrono::milliseconds kOpenCommandWatch{3000};
 
 std::string find_on_path(const std::string& program)
 {
@@ -30,9 +34,52 @@ std::string find_on_path(const std::string& program)
     return {};
 }
 
+// One byte on the pipe: 1 when the program ended well, 0 when it could not
+// start or ended with another status.
+void report(int pipe, bool well)
+{
+    const char byte = well ? 1 : 0;
+    (void)!write(pipe, &byte, 1);
+}
+
+// Forks once more: the program runs in the child, and this process waits
+// for its end and reports how it ended. Returns in the child only.
+void watch_program(int pipe)
+{
+    const pid_t program = fork();
+    if (program == 0)
+        return;
+    int status = 0;
+    if (program > 0)
+        while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+        }
+    report(pipe, program > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    _exit(0);
+}
+
+// Without a watch the pipe closes at the program's exec (or its end): a
+// byte means exec failed. With one, the byte tells how the program ended;
+// none by the end of the watch means it is still running.
+bool read_report(int pipe, std::chrono::milliseconds watch)
+{
+    pollfd wait{pipe, POLLIN, 0};
+    const int timeout = watch.count() > 0 ? static_cast<int>(watch.count()) : -1;
+    int ready;
+    while ((ready = poll(&wait, 1, timeout)) < 0 && errno == EINTR) {
+    }
+    if (ready <= 0)
+        return ready == 0;
+    char byte = 0;
+    ssize_t n;
+    while ((n = read(pipe, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    return watch.count() > 0 ? n == 1 && byte == 1 : n == 0;
+}
+
 } // namespace
 
-bool launch_detached(const std::string& program, const std::vector<std::string>& arguments)
+bool launch_detached(const std::string& program, const std::vector<std::string>& arguments,
+                     std::chrono::milliseconds watch)
 {
     const std::string path = find_on_path(program);
     if (path.empty())
@@ -72,10 +119,11 @@ bool launch_detached(const std::string& program, const std::vector<std::string>&
         const pid_t grandchild = fork();
         if (grandchild != 0)
             _exit(grandchild < 0 ? 1 : 0);
+        if (watch.count() > 0)
+            watch_program(ready[1]);
         execv(path.c_str(), argv.data());
         // Tell the parent the program could not be started.
-        const char failed = 1;
-        (void)!write(ready[1], &failed, 1);
+        report(ready[1], false);
         _exit(127);
     }
     close(null);
@@ -83,16 +131,13 @@ bool launch_detached(const std::string& program, const std::vector<std::string>&
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    // The pipe closes at the grandchild's exec (or its end): one byte means exec failed.
-    char failed = 0;
-    ssize_t n;
-    while ((n = read(ready[0], &failed, 1)) < 0 && errno == EINTR) {
-    }
+    const bool started =
+        WIFEXITED(status) && WEXITSTATUS(status) == 0 && read_report(ready[0], watch);
     close(ready[0]);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+    return started;
 }
 
 bool open_with_desktop(const std::string& address)
 {
-    return launch_detached("xdg-open", {address});
+    return launch_detached("xdg-open", {address}, kOpenCommandWatch);
 }

@@ -53,8 +53,9 @@ public:
     // Clipboard, desktop and process.
     virtual bool set_clipboard_text(const Text& text) = 0;
     virtual Text get_clipboard_text() = 0;
-    // Hands the address to the desktop's open action as one argument; silent.
-    virtual void open_url(const Text& address) = 0;
+    // Hands the address to the desktop's open action as one argument; false
+    // when the desktop has no open action or it failed.
+    virtual bool open_url(const Text& address) = 0;
     virtual int message_box(const Text& text, int buttons, const Text& caption) = 0;
     // Blocks the UI thread: no event is handled meanwhile.
     virtual void sleep_ms(int milliseconds) = 0;

@@ -4,6 +4,7 @@
 
 #include "places/maker_places.hpp"
 #include "places/public_places.hpp"
+#include "replies/open_address.hpp"
 #include "window/control_names.hpp"
 
 namespace links {
@@ -42,7 +43,7 @@ std::span<const FixedLink> fixed_links()
 void run_fixed_link(HostServices& host, const FixedLink& link)
 {
     switch (link.action) {
-    case LinkAction::Open: host.open_url(join_pieces(link.target)); break;
+    case LinkAction::Open: open_address(host, join_pieces(link.target)); break;
     case LinkAction::Navigate:
         host.set_viewer_address(control::超文本浏览框1, join_pieces(link.target));
         break;

@@ -28,6 +28,19 @@ inline constexpr Pieces ShortAddressNotice{{
     "\r\n\r\n亲，很抱歉，这个版本我们把生成二维码工具删除了。",
 }};
 
+// A promotion code that cannot be the first label of the shop's host name.
+inline constexpr Pieces PromotionCodeRefusedNotice{{
+    "优惠代码只能由英文字母、数字和“-”组成（最多63个，不能以“-”开头或结尾），请改好后再点。",
+}};
+
+// An account or an amount that cannot stand in the payment address as typed.
+inline constexpr Pieces PaymentAccountRefusedNotice{{
+    "支付宝账户里有网址里放不下的字符（空格、换行、汉字或 & = + # % 等），请改好后再点。",
+}};
+inline constexpr Pieces PaymentAmountRefusedNotice{{
+    "金额里有网址里放不下的字符（空格、换行、汉字或 & = + # % 等），请改好后再点。",
+}};
+
 // The QR-code tool: a text too long for any QR code.
 inline constexpr Pieces QrTextTooLongNotice{{
     "亲，文字太长了，生成不了二维码。\r\n\r\n二维码最多能放下约2900个英文字母或数字，或约980个汉字。请删减文字后再点“生成二维码”。",

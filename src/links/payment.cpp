@@ -2,13 +2,30 @@
 
 #include "settings/settings.hpp"
 #include "host/charset.hpp"
+#include "links/address_parts.hpp"
 #include "links/link_texts.hpp"
 #include "links/percent_escape.hpp"
 #include "places/public_places.hpp"
+#include "replies/open_address.hpp"
+#include "replies/show_reply.hpp"
 #include "window/control_names.hpp"
 
 namespace links {
 namespace {
+
+// The account and the amount go into the address as typed, so each must fit
+// there; when one does not, the seller is told which and nothing is built.
+bool inputs_fit(HostServices& host)
+{
+    const Pieces* refusal = nullptr;
+    if (!fits_query_value(host.get_content(control::邮箱)))
+        refusal = &PaymentAccountRefusedNotice;
+    else if (!fits_query_value(host.get_content(control::金额)))
+        refusal = &PaymentAmountRefusedNotice;
+    if (refusal)
+        ShowNotice(host, join_pieces(*refusal));
+    return refusal == nullptr;
+}
 
 } // namespace
 
@@ -45,6 +62,8 @@ Text BuildPaymentAddress(HostServices& host)
 
 void generate_payment_address(HostServices& host)
 {
+    if (!inputs_fit(host))
+        return;
     host.set_content(control::链接, BuildPaymentAddress(host));
     // Copy what the box really holds, so the clipboard matches what is shown.
     host.set_clipboard_text(host.get_content(control::链接));
@@ -53,12 +72,14 @@ void generate_payment_address(HostServices& host)
 
 void open_payment_address(HostServices& host)
 {
-    host.open_url(BuildPaymentAddress(host));
+    if (!inputs_fit(host))
+        return;
+    open_address(host, BuildPaymentAddress(host));
 }
 
 void open_short_address_page(HostServices& host)
 {
-    host.open_url(Text(places::ShortAddressPage));
+    open_address(host, Text(places::ShortAddressPage));
 }
 
 void save_payment_settings(HostServices& host)

@@ -14,7 +14,9 @@ Text PercentEncodeBytes(const Text& text);
 Text BuildPaymentAddress(HostServices& host);
 
 // 按钮31生成收款地址: the address into 链接, onto the clipboard, and the
-// label 标签4 tells that it was copied.
+// label 标签4 tells that it was copied. An account or an amount that cannot
+// stand in the address as typed is refused with a notice, here and in the
+// open, and nothing is built, opened or copied.
 void generate_payment_address(HostServices& host);
 // 标签4 pressed: opens the address of the current inputs (not of 链接).
 void open_payment_address(HostServices& host);

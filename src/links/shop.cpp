@@ -1,6 +1,10 @@
 #include "links/shop.hpp"
 
+#include "links/address_parts.hpp"
+#include "links/link_texts.hpp"
 #include "places/public_places.hpp"
+#include "replies/open_address.hpp"
+#include "replies/show_reply.hpp"
 #include "window/control_names.hpp"
 
 namespace links {
@@ -17,8 +21,13 @@ Text BuildShopAddress(const Text& code, std::string_view suffix)
 
 void open_shop(HostServices& host, std::string_view suffix)
 {
-    const Text address = BuildShopAddress(host.get_content(control::优惠代码), suffix);
-    host.open_url(address);
+    const Text code = host.get_content(control::优惠代码);
+    if (!fits_host_label(code)) {
+        ShowNotice(host, join_pieces(PromotionCodeRefusedNotice));
+        return;
+    }
+    const Text address = BuildShopAddress(code, suffix);
+    open_address(host, address);
     host.set_clipboard_text(address);
 }
 

@@ -26,7 +26,8 @@ inline constexpr std::array<ShopButton, 3> ShopButtons{{
     {control::按钮21, maker::kBreastCareShopSuffix},
 }};
 
-// Opens the shop of the code in 优惠代码, then copies the same address.
+// Opens the shop of the code in 优惠代码, then copies the same address; a
+// code that is no host name label is refused with a notice instead.
 void open_shop(HostServices& host, std::string_view suffix);
 
 } // namespace links

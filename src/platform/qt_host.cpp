@@ -78,12 +78,12 @@ Text QtHost::get_clipboard_text()
     return from_desktop_text(data->text());
 }
 
-void QtHost::open_url(const Text& address)
+bool QtHost::open_url(const Text& address)
 {
     if (address.empty())
-        return;
+        return false;
     // One argument, no shell: the address cannot be taken for a command.
-    open_with_desktop(to_desktop(address));
+    return open_with_desktop(to_desktop(address));
 }
 
 // The one button of an OK box, in the program's language.

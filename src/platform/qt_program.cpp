@@ -9,6 +9,7 @@
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
 #include "host/program_output.hpp"
+#include "replies/open_address.hpp"
 #include "update/checks_for_updates.hpp"
 #include "update/update_texts.hpp"
 #include "platform/qt_accessibility.hpp"
@@ -104,7 +105,7 @@ void Program::activate(const std::string& name)
 {
     const window::ControlEntry* entry = window::find_control(name);
     if (entry && entry->kind == window::Kind::Hyperlink && !entry->address.empty())
-        host_->open_url(gbk(entry->address));
+        open_address(*host_, gbk(entry->address));
     if (const Handler* handler = handlers_.find(name))
         (*handler)(*host_);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <thread>
@@ -66,4 +68,49 @@ TEST(DetachedLaunch, MissingProgramsAreReportedAndPathIsSearched)
     for (int i = 0; i < 200 && !dir.exists("ran"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(dir.exists("ran"));
+}
+
+struct WatchedCase {
+    const char* what;
+    std::string script;
+    std::chrono::milliseconds watch;
+    bool started;
+};
+
+TEST(DetachedLaunch, AWatchedProgramThatFailsIsReported)
+{
+    TempDir dir;
+    const std::string pid_file = dir.file("pid");
+    const WatchedCase cases[] = {
+        {"ends well", "exit 0", std::chrono::minutes(1), true},
+        {"says it failed", "exit 4", std::chrono::minutes(1), false},
+        {"is killed", "kill -9 $$", std::chrono::minutes(1), false},
+        {"cannot run", "exec /no/such/program", std::chrono::minutes(1), false},
+        // Still running when the watch ends: it has taken the work on.
+        {"keeps running", "echo $$ > '" + pid_file + "'; exec sleep 60",
+         std::chrono::milliseconds(200), true},
+    };
+    for (const WatchedCase& c : cases)
+        EXPECT_EQ(launch_detached("sh", {"-c", c.script}, c.watch), c.started) << c.what;
+    for (int i = 0; i < 200 && dir.read_file("pid").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (const std::string pid = dir.read_file("pid"); !pid.empty())
+        kill(std::stoi(pid), SIGKILL);
+}
+
+TEST(DetachedLaunch, TheOpenCommandFailingOrMissingIsReported)
+{
+    TempDir dir;
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    const std::string failing = dir.write_file("xdg-open", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    setenv("PATH", (dir.path() + ":" + saved).c_str(), 1);
+    EXPECT_FALSE(open_with_desktop("http://a.example/"));
+    dir.write_file("xdg-open", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(open_with_desktop("http://a.example/"));
+    setenv("PATH", dir.file("empty").c_str(), 1);
+    EXPECT_FALSE(open_with_desktop("http://a.example/"));
+    setenv("PATH", saved.c_str(), 1);
 }

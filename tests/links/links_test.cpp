@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "links/link_handlers.hpp"
+#include "links/address_parts.hpp"
 #include "places/maker_places.hpp"
 #include "host/charset.hpp"
 #include "links/fixed_links.hpp"
@@ -171,10 +172,18 @@ TEST(PaymentAddress, IsBuiltFromTheThreeInputs)
     }
 }
 
+// An account or an amount that cannot stand in the address as typed.
+bool refused_in_address(const PaymentCase& c)
+{
+    return !links::fits_query_value(c.account) || !links::fits_query_value(c.amount);
+}
+
 TEST(PaymentGenerate, FillsTheBoxCopiesItAndChangesTheLabel)
 {
     const Text caption = gbk("已经复制了链接, 点击这里打开网址，你也可以缩短后使用");
     for (const PaymentCase& c : payment_cases()) {
+        if (refused_in_address(c))
+            continue;
         RecordingHost host;
         fill_payment(host, c);
         host.control(control::标签4).content = gbk("生成支付宝收款链接，打开直接向你付款");
@@ -273,6 +282,89 @@ TEST(PaymentSave, WritesTheThreeKeysInOrderEmptyOnesIncluded)
               gbk("[配置]\r\n邮箱=a@b.cn\r\n金额=3\r\n说明=QQ:1 说明\r\n优惠代码=x\r\n"));
 }
 
+struct RefusedPaymentCase {
+    Text account, amount;
+    std::string notice; // UTF-8
+};
+
+TEST(PaymentRefusal, InputsThatWouldBreakTheAddressAreRefusedWithANotice)
+{
+    const std::string account_notice =
+        "支付宝账户里有网址里放不下的字符（空格、换行、汉字或 & = + # % 等），请改好后再点。";
+    const std::string amount_notice =
+        "金额里有网址里放不下的字符（空格、换行、汉字或 & = + # % 等），请改好后再点。";
+    const RefusedPaymentCase cases[] = {
+        {"a@b.cn&payAmount=1000", "1", account_notice},
+        {"a@b.cn#", "1", account_notice},
+        {"a@b.cn\r\nHost: evil.example", "1", account_notice},
+        {" a@b.cn", "1", account_notice},
+        {"a+b@c.cn", "1", account_notice},
+        {"a%40b.cn", "1", account_notice},
+        {gbk("账户"), "1", account_notice},
+        {"a@b.cn", "1&title=x", amount_notice},
+        {"a@b.cn", "1=2", amount_notice},
+        {"a@b.cn", gbk("十"), amount_notice},
+        {"a@b.cn", "1\t", amount_notice},
+        {"a@b.cn", "1 ", amount_notice},
+        {"a b", "c d", account_notice},
+    };
+    for (const RefusedPaymentCase& c : cases) {
+        for (ControlName button : {control::按钮31生成收款地址, control::标签4}) {
+            RecordingHost host;
+            host.control(control::邮箱).content = c.account;
+            host.control(control::金额).content = c.amount;
+            host.control(control::链接).content = "old";
+            host.control(control::标签4).content = "label";
+            host.clipboard = "kept";
+            press(host, button);
+            EXPECT_EQ(host.control(control::编辑框0).content, gbk(c.notice))
+                << c.account << c.amount;
+            EXPECT_TRUE(host.opened.empty()) << c.account << c.amount;
+            EXPECT_EQ(host.clipboard_writes, 0) << c.account << c.amount;
+            EXPECT_EQ(host.control(control::链接).content, "old");
+            EXPECT_EQ(host.control(control::标签4).content, "label");
+        }
+    }
+}
+
+struct FitCase {
+    Text text;
+    bool host_label, query_value;
+};
+
+TEST(AddressParts, OnlyWhatStandsAsItIsFits)
+{
+    const FitCase cases[] = {
+        {"abc", true, true},
+        {"A-9z", true, true},
+        {"a@b.cn", false, true},
+        {"1.50", false, true},
+        {"a_b~c!$'()*,;:/?", false, true},
+        {"", false, true},
+        {"-ab", false, true},
+        {"ab-", false, true},
+        {std::string(63, 'a'), true, true},
+        {std::string(64, 'a'), false, true},
+        {"ab\r\nHost: x", false, false},
+        {"ab#x", false, false},
+        {"ab&x", false, false},
+        {"ab=x", false, false},
+        {"ab+x", false, false},
+        {"ab%41", false, false},
+        {"a b", false, false},
+        {"a\tb", false, false},
+        {"a\x7F", false, false},
+        {"evil.example/x?", false, true},
+        {"me@evil.example/", false, true},
+        {gbk("码"), false, false},
+        {Text("a\0b", 3), false, false},
+    };
+    for (const FitCase& c : cases) {
+        EXPECT_EQ(links::fits_host_label(c.text), c.host_label) << c.text;
+        EXPECT_EQ(links::fits_query_value(c.text), c.query_value) << c.text;
+    }
+}
+
 // ---------------------------------------------------------------- shops
 
 struct ShopCase {
@@ -281,27 +373,48 @@ struct ShopCase {
     std::string address;
 };
 
+// A case without an address: the code is refused.
 TEST(ShopButtons, OpenTheShopOfTheCodeThenCopyIt)
 {
     const ShopCase cases[] = {
         {control::按钮19, "abc", "http://abc.slim-shop.example/"},
         {control::按钮20, "abc", "http://abc.vad-shop.example/"},
         {control::按钮21, "abc", "http://abc.zid-shop.example/"},
-        {control::按钮20, "", "http://.vad-shop.example/"},
-        {control::按钮19, " A b ", "http:// A b .slim-shop.example/"},
-        {control::按钮21, gbk("码"), "http://" + gbk("码") + ".zid-shop.example/"},
-        {control::按钮19, "a;$(touch x)'\"", "http://a;$(touch x)'\".slim-shop.example/"},
+        {control::按钮20, "Ab-12", "http://Ab-12.vad-shop.example/"},
+        {control::按钮20, "", ""},
+        {control::按钮19, " A b ", ""},
+        {control::按钮21, gbk("码"), ""},
+        {control::按钮19, "a;$(touch x)'\"", ""},
+        {control::按钮19, "ab\r\nHost: evil.example", ""},
+        {control::按钮19, "ab\n", ""},
+        {control::按钮20, "evil.example#", ""},
+        {control::按钮20, "evil.example?", ""},
+        {control::按钮21, "evil.example/x?", ""},
+        {control::按钮21, "me@evil.example/", ""},
+        {control::按钮21, "evil.example:80/", ""},
+        {control::按钮19, "-ab", ""},
     };
+    const Text refused = gbk(
+        "优惠代码只能由英文字母、数字和“-”组成（最多63个，不能以“-”开头或结尾），请改好后再点。");
     for (const ShopCase& c : cases) {
         RecordingHost host;
         host.control(control::优惠代码).content = c.code;
+        host.control(control::编辑框0).content = "box";
+        host.clipboard = "kept";
         press(host, c.button);
+        EXPECT_EQ(host.control(control::优惠代码).content, c.code);
+        if (c.address.empty()) {
+            EXPECT_TRUE(host.opened.empty()) << c.button << c.code;
+            EXPECT_EQ(host.clipboard, "kept") << c.button << c.code;
+            EXPECT_EQ(host.control(control::编辑框0).content, refused) << c.button << c.code;
+            continue;
+        }
+        EXPECT_EQ(host.control(control::编辑框0).content, "box");
         EXPECT_EQ(host.opened, std::vector<Text>{c.address}) << c.button << c.code;
         EXPECT_EQ(host.clipboard, c.address) << c.button << c.code;
         const auto open = std::find(host.calls.begin(), host.calls.end(), "open_url");
         const auto copy = std::find(host.calls.begin(), host.calls.end(), "set_clipboard_text");
         EXPECT_LT(open, copy) << "the browser is asked before the clipboard is set";
-        EXPECT_EQ(host.control(control::优惠代码).content, c.code);
     }
 }
 
@@ -560,6 +673,31 @@ TEST(LinkTexts, EveryTextIsExactGbkWithCrLfOnly)
             if (text[i] == '\n') {
                 EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << utf8;
             }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- opening
+
+TEST(Opening, AnAddressTheDesktopCannotOpenIsToldInTheBox)
+{
+    const Text notice = gbk("网址没有打开：这台电脑上没有打开网址的程序（xdg-open），或者它出错了，"
+                            "请检查默认浏览器的设置。");
+    const ControlName openers[] = {control::按钮19, control::按钮20, control::按钮21,
+                                   control::标签4,  control::按钮31, control::百度搜索同行,
+                                   control::按钮5,  control::按钮6,  control::按钮37};
+    for (const bool works : {true, false}) {
+        for (ControlName opener : openers) {
+            RecordingHost host;
+            host.open_works = works;
+            host.control(control::优惠代码).content = "abc";
+            host.control(control::编辑框0).content = "box";
+            host.control(control::编辑框0).visible = false;
+            press(host, opener);
+            ASSERT_EQ(host.opened.size(), 1u) << opener;
+            EXPECT_EQ(host.control(control::编辑框0).content, works ? Text("box") : notice)
+                << opener;
+            EXPECT_EQ(host.control(control::编辑框0).visible, !works) << opener;
         }
     }
 }

@@ -131,7 +131,9 @@ TEST_F(Links, ShopButtonOpensThenCopiesTheShopAddress)
     EXPECT_TRUE(wait_for_x_clipboard("http://abc.vad-shop.example/"));
 }
 
-TEST_F(Links, APromotionCodeNeverRunsAsACommand)
+// A code that is no host name label (here one written to run commands) is
+// refused in the big box: nothing runs, opens or is copied.
+TEST_F(Links, APromotionCodeThatIsNoHostNameLabelIsRefused)
 {
     const std::string tag = std::to_string(getpid());
     const std::string first = "/tmp/pwned-" + tag;
@@ -140,14 +142,31 @@ TEST_F(Links, APromotionCodeNeverRunsAsACommand)
     const std::string code =
         "a;touch " + first + ";$(touch " + second + ") 'q\" `touch " + third + "` | & -x";
     start();
+    set_x_clipboard("kept");
     set_content(control::优惠代码, code);
     click(control::按钮19);
-    const auto opened = wait_for_opened_urls(1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "http://" + code + ".slim-shop.example/");
-    EXPECT_EQ(open_calls(), std::vector<int>{1});
+    EXPECT_EQ(
+        desktop_form(content(control::编辑框0)),
+        "优惠代码只能由英文字母、数字和“-”组成（最多63个，不能以“-”开头或结尾），请改好后再点。");
+    EXPECT_TRUE(opened_urls().empty());
+    EXPECT_EQ(read_x_clipboard(), "kept");
     for (const std::string& file : {first, second, third})
         EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
+// The open command says it failed: the seller reads so in the big box.
+TEST_F(Links, AFailingOpenCommandIsToldInTheBox)
+{
+    make_open_command_fail();
+    start();
+    set_content(control::优惠代码, "abc");
+    click(control::按钮19);
+    EXPECT_EQ(opened_urls(), std::vector<std::string>{"http://abc.slim-shop.example/"});
+    EXPECT_EQ(desktop_form(content(control::编辑框0)),
+              "网址没有打开：这台电脑上没有打开网址的程序（xdg-open），或者它出错了，"
+              "请检查默认浏览器的设置。");
+    EXPECT_TRUE(wait_for_x_clipboard("http://abc.slim-shop.example/"))
+        << "the address is still copied, to be pasted into a browser by hand";
 }
 
 TEST_F(Links, QrCodeOfTheTypedTextIsDrawnAtOnceWithoutTheWebEngine)

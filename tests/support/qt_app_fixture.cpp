@@ -453,6 +453,11 @@ void AppFixture::set_x_clipboard(std::string_view bytes, std::string_view target
         process_events(20);
 }
 
+void AppFixture::make_open_command_fail()
+{
+    std::ofstream(tools_.file("xdg-open"), std::ios::app) << "exit 4\n";
+}
+
 std::vector<std::string> AppFixture::opened_urls() const
 {
     return lines_of(read_whole(tools_.file("opened.log")));

@@ -134,6 +134,9 @@ public:
     void set_x_clipboard(std::string_view bytes, std::string_view target = {});
 
     // --- The desktop's open command ---
+    // From now on the open command logs its call as before, then ends with
+    // the status that says the action failed.
+    void make_open_command_fail();
     // Every argument the open command received so far, one per entry (UTF-8).
     std::vector<std::string> opened_urls() const;
     // The argument count of each call so far, in order.

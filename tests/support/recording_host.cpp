@@ -66,10 +66,11 @@ Text RecordingHost::get_clipboard_text()
     return clipboard_available ? clipboard : Text{};
 }
 
-void RecordingHost::open_url(const Text& address)
+bool RecordingHost::open_url(const Text& address)
 {
     calls.push_back("open_url");
     opened.push_back(address);
+    return open_works;
 }
 
 int RecordingHost::message_box(const Text& text, int buttons, const Text& caption)

@@ -40,6 +40,7 @@ public:
     bool clipboard_available = true; // false: set/get behave as if another program holds it
     int clipboard_writes = 0;
     std::vector<Text> opened; // open_url, in order
+    bool open_works = true;   // false: the desktop cannot open addresses
     std::vector<MessageBoxCall> message_boxes;
     int message_box_answer = kAnswerNo;
     std::vector<int> sleeps;
@@ -53,7 +54,7 @@ public:
     bool show_qr_code(ControlName viewer, const Text& text) override;
     bool set_clipboard_text(const Text& text) override;
     Text get_clipboard_text() override;
-    void open_url(const Text& address) override;
+    bool open_url(const Text& address) override;
     int message_box(const Text& text, int buttons, const Text& caption) override;
     void sleep_ms(int milliseconds) override;
     [[noreturn]] void exit_program(int code) override;
