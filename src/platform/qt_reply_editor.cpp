@@ -5,18 +5,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_text_box.hpp"
 
 namespace {
 
-QPlainTextEdit* text_box(const Text& text, const char* name)
+// The window's own text box: a paste with nothing in it is safe, and what
+// was typed comes back character for character.
+TextBox* text_box(const Text& text, const char* name)
 {
-    auto* box = new QPlainTextEdit(to_desktop_text(text));
+    auto* box = new TextBox;
+    box->set_text(to_desktop_text(text));
     box->setObjectName(name);
     box->setTabChangesFocus(true);
     return box;
@@ -74,12 +77,12 @@ Text ReplyEditor::title() const
 
 Text ReplyEditor::text() const
 {
-    return from_desktop_text(text_->toPlainText());
+    return from_desktop_text(text_->text());
 }
 
 Text ReplyEditor::copied() const
 {
-    return copied_ ? from_desktop_text(copied_->toPlainText()) : Text{};
+    return copied_ ? from_desktop_text(copied_->text()) : Text{};
 }
 
 void tell_seller(QWidget* parent, const QString& text)

@@ -10,7 +10,7 @@
 #include "replies/show_reply.hpp"
 
 class QLineEdit;
-class QPlainTextEdit;
+class TextBox;
 
 class ReplyEditor : public QDialog {
     Q_OBJECT
@@ -34,8 +34,8 @@ public:
 
 private:
     QLineEdit* title_ = nullptr;
-    QPlainTextEdit* text_ = nullptr;
-    QPlainTextEdit* copied_ = nullptr;
+    TextBox* text_ = nullptr;
+    TextBox* copied_ = nullptr;
 };
 
 // A word to the seller from the library: a message box with an OK button.

@@ -88,8 +88,13 @@ void TextBox::follow_change(int position, int removed, int added)
 
 QString TextBox::text() const
 {
-    if (cuts_.empty())
-        return toPlainText();
+    if (cuts_.empty()) {
+        // The document's own characters: the plain-text export would turn a
+        // no-break space into a blank.
+        QString text = document()->toRawText();
+        text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+        return text;
+    }
     return text_between(0, document()->characterCount() - 1);
 }
 
@@ -140,9 +145,14 @@ bool TextBox::insert_cut(QTextCursor& cursor, const QString& text)
 
 void TextBox::insertFromMimeData(const QMimeData* source)
 {
+    // Only text is taken, and an empty or absent paste (no program holds the
+    // clipboard) changes nothing; Qt's own paste must never see one: its
+    // look at the first of no formats ends the program.
     if (isReadOnly() || !source || !source->hasText())
-        return QPlainTextEdit::insertFromMimeData(source);
+        return;
     QString text = source->text();
+    if (text.isEmpty())
+        return;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QTextCursor cursor = textCursor();
@@ -154,8 +164,7 @@ void TextBox::insertFromMimeData(const QMimeData* source)
 
 QMimeData* TextBox::createMimeDataFromSelection() const
 {
-    if (cuts_.empty())
-        return QPlainTextEdit::createMimeDataFromSelection();
+    // Plain text of the box's own characters, as text() reads them.
     const QTextCursor cursor = textCursor();
     auto* data = new QMimeData;
     data->setText(text_between(cursor.selectionStart(), cursor.selectionEnd()));

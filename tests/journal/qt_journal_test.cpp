@@ -165,6 +165,25 @@ TEST_F(Journal, ButtonsBringTheBoxBackOverAShownQrCode)
     }
 }
 
+// Characters GBK does not have come back from 复制 as they were pasted,
+// whether or not a line of the text is long enough for the box to cut it.
+TEST_F(Journal, CharactersOutsideGbkComeBackFromCopyWhateverTheLineLength)
+{
+    const std::string long_line(3 * 8192, 'x');
+    start();
+    empty_boxes(*this);
+    for (const std::string character : {"\u00A0", "\u202F", "\u200B", "\uFEFF", "\U0001F600"}) {
+        for (const std::string& text : {"a" + character + "b\n" + character,
+                                        "a" + character + "b\n" + long_line + character}) {
+            SCOPED_TRACE(text.size());
+            set_x_clipboard(text);
+            click(control::粘贴);
+            click(control::复制);
+            EXPECT_EQ(read_x_clipboard(), text);
+        }
+    }
+}
+
 TEST_F(Journal, PasteWithAPictureOnTheClipboardEmptiesTheBox)
 {
     start();

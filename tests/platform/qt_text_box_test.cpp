@@ -5,10 +5,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include "platform/qt_text_box.hpp"
+#include "support/qt_app_fixture.hpp"
 
 namespace {
 
@@ -148,6 +150,53 @@ TEST(TextBox, UndoNeverTurnsACutIntoALineBreak)
     box.textCursor().removeSelectedText();
     box.undo();
     EXPECT_FALSE(box.text().contains(QLatin1Char('\n')));
+}
+
+// Characters that GBK does not have, some of them spaces or breaks to Qt's
+// plain-text export, in short lines and in a line long enough to be cut.
+TEST(TextBox, CharactersOutsideGbkComeBackAsTheyWentIn)
+{
+    const char16_t* characters[] = {
+        u"\u00A0", u"\u202F", u"\u2007", u"\u200B", u"\uFEFF", u"\u2028", u"\U0001F600",
+    };
+    TextBox box;
+    for (const char16_t* character : characters) {
+        const QString c = QStringView(character).toString();
+        const QString texts[] = {
+            "a" + c + QStringLiteral("b\n") + c + "\n" + c,
+            "a" + c + "\n" + long_line(2 * 8192) + c + long_line(100) + "\n" + c,
+        };
+        for (const QString& text : texts) {
+            const auto what = QString::number(c.at(0).unicode(), 16) + " in " +
+                              QString::number(text.size()) + " characters";
+            box.set_text(text);
+            EXPECT_TRUE(same_text(box.text(), text)) << what.toStdString() << ", set";
+            box.selectAll();
+            box.copy();
+            EXPECT_TRUE(same_text(QGuiApplication::clipboard()->text(), text))
+                << what.toStdString() << ", copied";
+            box.clear();
+            box.paste();
+            EXPECT_TRUE(same_text(box.text(), text)) << what.toStdString() << ", pasted";
+        }
+    }
+}
+
+// Ctrl+V and a middle click while no program holds the clipboard or the
+// primary selection.
+TEST(TextBox, APasteOfNothingChangesNothing)
+{
+    TextBox box;
+    box.set_text(QStringLiteral("不变"));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.setFocus();
+    leave_x_selection_ownerless("CLIPBOARD");
+    leave_x_selection_ownerless("PRIMARY");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(box.viewport(), Qt::MiddleButton);
+    box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("不变"));
 }
 
 } // namespace

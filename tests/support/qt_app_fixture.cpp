@@ -16,6 +16,7 @@
 #include <fstream>
 #include <linux/close_range.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 #include <sstream>
 
 #include "host/program_output.hpp"
@@ -86,6 +87,27 @@ QString wait_for_window_of(const QProcess& program)
         QTest::qWait(100);
     }
     return {};
+}
+
+void leave_x_selection_ownerless(std::string_view selection)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, 0, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(selection.size()),
+                        selection.data()),
+        nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_set_selection_owner(connection, window, atom->atom, XCB_CURRENT_TIME);
+    std::free(atom);
+    // Its window goes with the connection, and the selection with its window.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
 }
 
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments)

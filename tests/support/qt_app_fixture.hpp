@@ -35,6 +35,10 @@ class QTimer;
 // true when it ended by itself with status 0 within a few seconds.
 bool run_while_serving(QProcess& process, const QString& program, const QStringList& arguments);
 
+// Another X client takes the selection ("CLIPBOARD" or "PRIMARY") and ends:
+// from then on no program holds it, and a paste finds nothing at all.
+void leave_x_selection_ownerless(std::string_view selection);
+
 // The X window of a program started apart, once it shows (waits up to a
 // minute); empty when none appeared.
 QString wait_for_window_of(const QProcess& program);
