@@ -16,6 +16,7 @@
 #include "companion/picked_reply.hpp"
 #include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
+#include "library/reply_search.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -244,8 +245,9 @@ TEST_F(PickerPaste, TheKeyATypedSearchAndEnterPasteTheReplyIntoTheFocusedClient)
 
     // The reply "jf" finds first, as the library finds it.
     const library::LoadedLibrary loaded = library::load_library(folder_.path());
-    const library::Reply& first =
-        *loaded.library.find(companion::picker_matches(loaded.library, "jf").at(0));
+    const library::Reply& first = *loaded.library.find(
+        companion::picker_matches(loaded.library, library::ReplySearch(loaded.library), "jf")
+            .at(0));
     const std::string reply = AppFixture::desktop_form(
         first.action == TextAction::NoticeThenCopy ? first.copied : first.text);
 
