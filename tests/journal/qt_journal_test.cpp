@@ -173,8 +173,11 @@ TEST_F(Journal, CharactersOutsideGbkComeBackFromCopyWhateverTheLineLength)
     start();
     empty_boxes(*this);
     for (const std::string character : {"\u00A0", "\u202F", "\u200B", "\uFEFF", "\U0001F600"}) {
-        for (const std::string& text : {"a" + character + "b\n" + character,
-                                        "a" + character + "b\n" + long_line + character}) {
+        std::string short_text = "a";
+        short_text.append(character).append("b\n").append(character);
+        std::string long_text = "a";
+        long_text.append(character).append("b\n").append(long_line).append(character);
+        for (const std::string& text : {short_text, long_text}) {
             SCOPED_TRACE(text.size());
             set_x_clipboard(text);
             click(control::粘贴);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,12 +30,12 @@ void PrintTo(const Button& b, std::ostream* os)
 
 std::vector<Button> all_buttons()
 {
-    const char* names[] = {"slimming", "acne", "breast_care"};
+    const std::array<const char*, 3> names = {"slimming", "acne", "breast_care"};
     std::vector<Button> buttons;
     auto sets = reply_sets();
     for (std::size_t s = 0; s < sets.size(); ++s)
         for (std::size_t i = 0; i < sets[s].size(); ++i)
-            buttons.push_back({names[s], i, &sets[s][i]});
+            buttons.push_back({names.at(s), i, &sets[s][i]});
     return buttons;
 }
 
