@@ -13,6 +13,7 @@
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "window/control_names.hpp"
+#include "test_places.hpp"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "support/qt_app_fixture.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
+#include "test_places.hpp"
 
 namespace {
 

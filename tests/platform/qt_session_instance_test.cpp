@@ -20,6 +20,7 @@
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
+#include "test_places.hpp"
 
 namespace {
 

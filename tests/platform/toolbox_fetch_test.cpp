@@ -9,6 +9,7 @@
 
 #include "host/program_output.hpp"
 #include "support/loopback_server.hpp"
+#include "test_places.hpp"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "platform/qt_host.hpp"
 #include "support/recording_host.hpp"
 #include "platform/qt_main_window.hpp"
+#include "test_places.hpp"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_program.hpp"
 #include "window/control_names.hpp"
+#include "test_places.hpp"
 
 namespace {
 

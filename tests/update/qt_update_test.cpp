@@ -31,6 +31,7 @@
 #include "platform/qt_program.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
+#include "test_places.hpp"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "host/program_output.hpp"
 #include "support/loopback_server.hpp"
 #include "update/release_fetch.hpp"
+#include "test_places.hpp"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "update/update_texts.hpp"
 #include "window/control_table.hpp"
 #include "window/control_names.hpp"
+#include "test_places.hpp"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "window/accessible_names.hpp"
 #include "window/control_table.hpp"
+#include "test_places.hpp"
 
 namespace {
 
