@@ -60,8 +60,11 @@ inline constexpr std::string_view kImportPlanQuestion = " 条话术。要导入�
 inline constexpr std::string_view kImportEditedBefore = "其中 ";
 inline constexpr std::string_view kImportEditedAfter = " 条是你修改过的话术，也替换吗？";
 
-// 配置.ini: whether the library closes after a reply is used.
+// 配置.ini: whether the library closes after a reply is used, and the folder
+// a pack was last exported to or imported from (where the next file dialog
+// opens).
 inline constexpr std::string_view kLibrarySettingsSection = "话术库";
 inline constexpr std::string_view kCloseAfterUseKey = "使用后关闭";
+inline constexpr std::string_view kPackFolderKey = "话术包文件夹";
 
 } // namespace library

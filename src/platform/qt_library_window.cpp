@@ -1,7 +1,7 @@
 #include "platform/qt_library_window.hpp"
 
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -15,8 +15,10 @@
 #include <string>
 
 #include "host/charset.hpp"
+#include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_pack_file_dialog.hpp"
 #include "platform/qt_reply_editor.hpp"
 #include "platform/qt_reply_list_model.hpp"
 
@@ -27,19 +29,19 @@ namespace {
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kAllGroupsRow = 0;
 
-QString default_file_choice(QWidget* parent, bool saving)
+// Paths go to the file system in its own encoding (UTF-8), never as GBK.
+Text file_system_path(const QString& path)
 {
-    const QString filter = ui_text(library::kPackFilter);
-    return saving
-               ? QFileDialog::getSaveFileName(parent, ui_text(library::kExportButton),
-                                              ui_text(library::kPackDefaultName), filter)
-               : QFileDialog::getOpenFileName(parent, ui_text(library::kImportButton), {}, filter);
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace
 
 LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host, library::LibraryService& library)
-    : QDialog(parent), host_(host), choose_file_(default_file_choice), library_(library)
+    : QDialog(parent), host_(host), choose_file_([&host](QWidget* parent, bool saving) {
+          return choose_pack_file(parent, host, saving);
+      }),
+      library_(library)
 {
     setObjectName("LibraryWindow");
     setWindowTitle(ui_text(library::kLibraryCaption));
@@ -128,6 +130,14 @@ void LibraryWindow::open_library()
     raise();
     activateWindow();
     search_->setFocus();
+    if (library_.file_unreadable())
+        tell_unreadable_file();
+}
+
+void LibraryWindow::tell_unreadable_file()
+{
+    tell_seller(
+        this, to_desktop_text(library::unreadable_library_message(library::library_folder(host_))));
 }
 
 void LibraryWindow::reload()
@@ -190,7 +200,9 @@ std::optional<ReplyId> LibraryWindow::current_reply() const
 
 void LibraryWindow::changed(const library::ChangeOutcome& outcome)
 {
-    if (!outcome.saved)
+    if (!outcome.saved && library_.file_unreadable())
+        tell_unreadable_file();
+    else if (!outcome.saved)
         tell(library::kNotSavedMessage);
     fill_groups();
     if (const int row = outcome.reply ? shown_->row_of(*outcome.reply) : -1; row >= 0)
@@ -218,7 +230,8 @@ void LibraryWindow::use_current()
     const std::optional<ReplyId> id = current_reply();
     if (!id)
         return;
-    library_.use(host_, *id);
+    if (!library_.use(host_, *id).saved && library_.file_unreadable())
+        tell_unreadable_file();
     if (close_after_use_->isChecked())
         hide();
 }
@@ -335,7 +348,7 @@ void LibraryWindow::delete_group()
 void LibraryWindow::export_pack()
 {
     const QString path = choose_file_(this, true);
-    if (!path.isEmpty() && !library_.export_pack(from_desktop(path.toStdString()), chosen_groups()))
+    if (!path.isEmpty() && !library_.export_pack(file_system_path(path), chosen_groups()))
         tell(library::kExportFailedMessage);
 }
 
@@ -344,8 +357,7 @@ void LibraryWindow::import_pack()
     const QString path = choose_file_(this, false);
     if (path.isEmpty())
         return;
-    const library::ImportProposal proposal =
-        library_.propose_import(from_desktop(path.toStdString()));
+    const library::ImportProposal proposal = library_.propose_import(file_system_path(path));
     if (!proposal.refusal.empty()) {
         tell_seller(this, to_desktop_text(proposal.refusal));
         return;

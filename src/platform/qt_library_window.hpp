@@ -64,6 +64,8 @@ private:
     void export_pack();
     void import_pack();
     void tell(std::string_view utf8);
+    // Names the library file that cannot be read and is left as it is.
+    void tell_unreadable_file();
     std::optional<Text> ask_group_name(const QString& start, std::optional<std::size_t> renamed);
 
     HostServices& host_;

@@ -5,6 +5,9 @@
 // does in them before the step that opens them.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +35,8 @@
 #include "platform/qt_reply_library.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/qt_app_fixture.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -315,7 +320,17 @@ TEST_F(Library, OwnReplyIsFoundByItsInitialsAndCopiedWithThePlaceholdersFilled)
     EXPECT_TRUE(wait_for_x_clipboard(gbk("您的优惠码是VIP888，{别的}照原样")));
 }
 
-TEST_F(Library, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
+// Pack names as typed into the file dialog and the folders they go to; the
+// file system gets them as UTF-8, as every other program names its files.
+struct PackPlace {
+    const char* name;
+    std::string folder; // under the test's folder; made first
+    std::string file;
+};
+
+class PackFile : public Library, public ::testing::WithParamInterface<PackPlace> {};
+
+TEST_P(PackFile, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
 {
     {
         library::ReplyLibrary made;
@@ -326,7 +341,8 @@ TEST_F(Library, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
         ASSERT_TRUE(library::save_library(folder().path(), made));
     }
     const auto made = contents(library::load_library(folder().path()).library, Detail::Texts);
-    const std::string pack = folder().path() + "/pack.ini";
+    std::filesystem::create_directories(folder().file(GetParam().folder));
+    const std::string pack = folder().file(GetParam().folder) + "/" + GetParam().file;
     start();
     open_library();
     library_window().set_file_chooser([&](QWidget*, bool saving) {
@@ -350,6 +366,14 @@ TEST_F(Library, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
     EXPECT_EQ(contents(library_window().library(), Detail::Texts), made);
 }
 
+INSTANTIATE_TEST_SUITE_P(Names, PackFile,
+                         ::testing::Values(PackPlace{"latin", ".", "pack.ini"},
+                                           PackPlace{"chinese_name", ".", "话术包.ini"},
+                                           PackPlace{"chinese_folder", "桌面", "pack.ini"},
+                                           PackPlace{"both_with_blanks", "桌面/朋友 发来的",
+                                                     "售后 话术（新）.ini"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Library, ImportingOverAnEditedReplyAsksFirst)
 {
     const std::string pack =
@@ -368,6 +392,96 @@ TEST_F(Library, ImportingOverAnEditedReplyAsksFirst)
     EXPECT_EQ(message_boxes()[1].text, gbk("其中 1 条是你修改过的话术，也替换吗？"));
     click(control::按钮10);
     EXPECT_TRUE(wait_for_x_clipboard(gbk("包里的文字")));
+}
+
+// Some Chinese character in the text.
+bool chinese(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
+
+TEST_F(Library, PackDialogIsQtsOwnInChineseAndOpensAtHomeThenWhereAPackWentLast)
+{
+    TempDir home;
+    ScopedEnv home_env("HOME", home.path());
+    std::filesystem::create_directory(home.file("桌面"));
+    start();
+    open_library();
+
+    struct Seen {
+        QString folder;
+        bool qts_own = false;
+        QLocale locale;
+        QStringList labels;
+    };
+    std::vector<Seen> seen;
+    // Looks at the dialog, then chooses `file` in it (or cancels).
+    const auto in_the_dialog = [&](const std::string& file) {
+        then([&seen, file] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            Seen now{dialog->directory().absolutePath(),
+                     dialog->testOption(QFileDialog::DontUseNativeDialog),
+                     dialog->locale(),
+                     {}};
+            for (const char* label : {"fileNameLabel", "fileTypeLabel", "lookInLabel"})
+                if (const auto* shown = dialog->findChild<QLabel*>(label))
+                    now.labels << shown->text();
+            if (const auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                for (const QAbstractButton* button : buttons->buttons())
+                    now.labels << button->text();
+            seen.push_back(now);
+            if (file.empty()) {
+                dialog->reject();
+                return true;
+            }
+            dialog->selectFile(QString::fromStdString(file));
+            static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+            return true;
+        });
+    };
+    in_the_dialog(home.file("桌面/话术包.ini"));
+    click_library_button(library::kExportButton);
+    EXPECT_TRUE(std::filesystem::exists(home.file("桌面/话术包.ini")));
+    in_the_dialog("");
+    click_library_button(library::kImportButton);
+    close();
+    start();
+    open_library();
+    in_the_dialog("");
+    click_library_button(library::kImportButton);
+
+    ASSERT_EQ(seen.size(), 3U);
+    EXPECT_EQ(seen[0].folder, QString::fromStdString(home.path())) << "not the program's folder";
+    EXPECT_EQ(seen[1].folder, QString::fromStdString(home.file("桌面")));
+    EXPECT_EQ(seen[2].folder, QString::fromStdString(home.file("桌面"))) << "after a restart";
+    for (const Seen& dialog : seen) {
+        EXPECT_TRUE(dialog.qts_own);
+        EXPECT_EQ(dialog.locale, QLocale(QLocale::Chinese, QLocale::China));
+        ASSERT_GE(dialog.labels.size(), 4);
+        for (const QString& label : dialog.labels)
+            EXPECT_TRUE(chinese(label)) << label.toStdString();
+    }
+}
+
+TEST_F(Library, UnreadableLibraryFileIsNamedAndLeftAsItIsWhenAReplyIsUsed)
+{
+    const std::string garbage("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    folder().write_file("话术.ini", garbage);
+    answer_message_boxes(kAnswerYes);
+    start();
+    open_library();
+    ASSERT_GT(listed_count(), 0);
+    QTest::keyClick(search(), Qt::Key_Return);
+
+    const Text named = library::unreadable_library_message(folder().path());
+    ASSERT_EQ(message_boxes().size(), 2U) << "on opening, and where the use would have saved";
+    EXPECT_EQ(message_boxes()[0].text, named);
+    EXPECT_EQ(message_boxes()[1].text, named);
+    EXPECT_EQ(library_file(), garbage);
+    EXPECT_FALSE(std::filesystem::exists(folder().file("话术.ini.bak")));
 }
 
 struct BadPack {
