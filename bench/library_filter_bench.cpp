@@ -11,16 +11,15 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "host/charset.hpp"
+#include "large_library.hpp"
 #include "library/library_file.hpp"
 #include "library/library_store.hpp"
 #include "library/pinyin_initials.hpp"
 #include "library/reply_search.hpp"
-#include "replies/reply_texts.hpp"
 
 using namespace library;
 using Clock = std::chrono::steady_clock;
@@ -28,7 +27,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kReplies = 2000;
-constexpr int kCharacters = 200;
 constexpr int kRepeats = 20; // each keystroke is filtered this often
 
 double ms_since(Clock::time_point start)
@@ -43,50 +41,6 @@ double cpu_ms()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Reply-like texts: the characters of the built-in replies (UTF-8), with a
-// Latin word or a number now and then, cut to 200 characters.
-std::vector<std::string> reply_characters()
-{
-    std::vector<std::string> characters;
-    for (std::span<const ReplyEntry> set : reply_sets()) {
-        for (const ReplyEntry& entry : set) {
-            const std::string_view text = entry.text;
-            for (std::size_t at = 0; at < text.size();) {
-                const auto lead = static_cast<unsigned char>(text[at]);
-                const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-                if (lead >= 0x80)
-                    characters.emplace_back(text.substr(at, length));
-                at += length;
-            }
-        }
-    }
-    for (const char* word : {"vad", "zid", "VIP", "298", "QQ", "ok"})
-        characters.emplace_back(word);
-    return characters;
-}
-
-ReplyLibrary large_library()
-{
-    const std::vector<std::string> characters = reply_characters();
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
-    ReplyLibrary library;
-    for (int g = 0; g < 20; ++g)
-        library.add_group(gbk("分组") + std::to_string(g));
-    for (int r = 0; r < kReplies; ++r) {
-        std::string text;
-        for (int c = 0; c < kCharacters; ++c)
-            text += characters[pick(random)];
-        const std::string title =
-            characters[pick(random)] + characters[pick(random)] + std::to_string(r);
-        const std::size_t group = 3 + static_cast<std::size_t>(r % 20);
-        const ReplyId id = *library.add_reply(group, gbk(title), gbk(text));
-        if (r % 3 == 0)
-            library.mark_used(id);
-    }
-    return library;
 }
 
 struct Times {
@@ -104,7 +58,7 @@ struct Times {
 
 int main()
 {
-    const ReplyLibrary built = large_library();
+    const ReplyLibrary built = large_library(kReplies);
     std::vector<std::size_t> every_group(built.groups().size());
     std::iota(every_group.begin(), every_group.end(), std::size_t{0});
     const std::string file = stored_file_text(built, every_group, StoredContent::Library);
@@ -120,7 +74,7 @@ int main()
     const std::size_t all = search.filter("").size();
     const double keys_ms = ms_since(start);
     std::printf("library: %d own replies of %d characters (file %.1f MB), %zu shown\n", kReplies,
-                kCharacters, static_cast<double>(file.size()) / 1e6, all);
+                kLargeLibraryCharacters, static_cast<double>(file.size()) / 1e6, all);
     std::printf("  reading the file: %.1f ms; building the transliterator: %.1f ms; "
                 "the search made (every search key): %.1f ms\n",
                 parse_ms, icu_ms, keys_ms);

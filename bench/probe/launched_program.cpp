@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
@@ -105,12 +106,15 @@ bool LaunchedProgram::handle(const XEvent& event)
         framed_[top_level_of(x_, event.xreparent.parent)] = event.xreparent.window;
         return true;
     }
-    if (event.type == MapNotify && event.xmap.event == x_.root() && !window_ &&
-        !event.xmap.override_redirect) {
+    if (event.type == MapNotify && event.xmap.event == x_.root() &&
+        ((!window_ && !event.xmap.override_redirect) || want_next_window_)) {
         const auto frame = framed_.find(event.xmap.window);
         const Window shown = frame != framed_.end() ? frame->second : event.xmap.window;
-        if (candidates_.contains(shown) && window_pid(x_, shown) == pid_) {
+        if (shown != window_ && candidates_.contains(shown) && window_pid(x_, shown) == pid_) {
             window_ = shown;
+            if (!first_window_)
+                first_window_ = shown;
+            want_next_window_ = false;
             mapped_at_ = x_.event_time();
         }
         return true;
@@ -118,9 +122,14 @@ bool LaunchedProgram::handle(const XEvent& event)
     // The answer to a ping comes back to the root window.
     if (event.type == ClientMessage && event.xclient.window == x_.root() &&
         event.xclient.message_type == x_.atom("WM_PROTOCOLS") &&
-        event.xclient.data.l[0] == static_cast<long>(x_.atom("_NET_WM_PING")) &&
-        event.xclient.data.l[1] == ping_token_ && ping_token_ > 0) {
+        event.xclient.data.l[0] == static_cast<long>(x_.atom("_NET_WM_PING"))) {
+        const auto sent = unanswered_.find(event.xclient.data.l[1]);
+        if (sent == unanswered_.end())
+            return false;
+        longest_ping_wait_ = std::max(longest_ping_wait_, x_.event_time() - sent->second);
+        answered_token_ = sent->first;
         pong_at_ = x_.event_time();
+        unanswered_.erase(sent);
         return true;
     }
     if (event.type == x_.damage_event_base() + XDamageNotify && window_) {
@@ -145,6 +154,13 @@ bool LaunchedProgram::wait_mapped(Clock::time_point deadline)
     return window_ || x_.wait(deadline, [this](const XEvent&) { return window_ != 0; });
 }
 
+bool LaunchedProgram::wait_next_window(Clock::time_point deadline)
+{
+    const Window before = window_;
+    want_next_window_ = true;
+    return x_.wait(deadline, [&](const XEvent&) { return window_ != before; });
+}
+
 bool LaunchedProgram::wait_first_paint(Clock::time_point deadline)
 {
     auto painted = [this] { return first_damage_ != Clock::time_point(); };
@@ -161,25 +177,46 @@ std::optional<Clock::time_point> LaunchedProgram::sync(Clock::time_point deadlin
     return answered;
 }
 
-void LaunchedProgram::send_protocol(const char* protocol, long first, long second)
+void LaunchedProgram::send_protocol(Window window, const char* protocol, long first, long second)
 {
     XEvent message{};
     message.xclient.type = ClientMessage;
-    message.xclient.window = window_;
+    message.xclient.window = window;
     message.xclient.message_type = x_.atom("WM_PROTOCOLS");
     message.xclient.format = 32;
     message.xclient.data.l[0] = static_cast<long>(x_.atom(protocol));
     message.xclient.data.l[1] = first;
     message.xclient.data.l[2] = second;
-    XSendEvent(x_.display(), window_, False, NoEventMask, &message);
+    XSendEvent(x_.display(), window, False, NoEventMask, &message);
+}
+
+long LaunchedProgram::sent_ping()
+{
+    // The token tells the probe's pings apart from the window manager's.
+    send_protocol(window_, "_NET_WM_PING", ++ping_token_, static_cast<long>(window_));
+    unanswered_.emplace(ping_token_, Clock::now());
+    return ping_token_;
+}
+
+void LaunchedProgram::send_ping()
+{
+    sent_ping();
+    x_.flush();
+}
+
+Clock::duration LaunchedProgram::take_longest_ping_wait()
+{
+    Clock::duration longest = longest_ping_wait_;
+    for (const auto& [token, sent] : unanswered_)
+        longest = std::max(longest, Clock::now() - sent);
+    longest_ping_wait_ = {};
+    return longest;
 }
 
 std::optional<Clock::time_point> LaunchedProgram::ping(Clock::time_point deadline)
 {
-    // The token tells the probe's pings apart from the window manager's.
-    send_protocol("_NET_WM_PING", ++ping_token_, static_cast<long>(window_));
-    const Clock::time_point sent = Clock::now();
-    if (x_.wait(deadline, [&](const XEvent&) { return pong_at_ > sent; }))
+    const long token = sent_ping();
+    if (x_.wait(deadline, [&](const XEvent&) { return answered_token_ == token; }))
         return pong_at_;
     return std::nullopt;
 }
@@ -202,8 +239,8 @@ void LaunchedProgram::client_origin(int& x, int& y) const
 
 int LaunchedProgram::close(Clock::duration grace)
 {
-    if (window_) {
-        send_protocol("WM_DELETE_WINDOW", CurrentTime, 0);
+    if (first_window_) {
+        send_protocol(first_window_, "WM_DELETE_WINDOW", CurrentTime, 0);
         x_.flush();
     }
     end_tree(grace);

@@ -37,6 +37,11 @@ public:
     Window window() const { return window_; }
     Clock::time_point mapped_at() const { return mapped_at_; }
 
+    // Waits for another window of the program to be mapped (a dialog it
+    // opened, or a popup: override-redirect windows count here) and watches
+    // that one from then on: its drawing, the pings; false at the deadline.
+    bool wait_next_window(Clock::time_point deadline);
+
     // Waits for the first drawing on the window after its mapping; false also
     // when the probe could not see it (the window was already on screen when
     // the probe began to watch it, on a very busy machine).
@@ -57,10 +62,17 @@ public:
     // read at the earliest in the turn after the one that ran the handlers.
     std::optional<Clock::time_point> sync(Clock::time_point deadline);
 
+    // Pings the window without waiting for the answer, as a window manager
+    // does to tell whether a window still answers.
+    void send_ping();
+    // The longest a ping waited for its answer since the last call (one still
+    // unanswered counts up to now), and starts over.
+    Clock::duration take_longest_ping_wait();
+
     // Where the window's client area starts on the screen.
     void client_origin(int& x, int& y) const;
 
-    // Asks the window to close as the window manager's close button does
+    // Asks the first window to close as the window manager's close button does
     // (WM_DELETE_WINDOW) and waits up to `grace` for the program and every
     // process it started to end; then kills what is left. Returns the
     // program's exit status (-1 when it had to be killed).
@@ -69,8 +81,9 @@ public:
 private:
     bool handle(const XEvent& event);
     std::optional<Clock::time_point> ping(Clock::time_point deadline);
+    long sent_ping(); // returns its token
     // A WM_PROTOCOLS message to the window, as a window manager sends it.
-    void send_protocol(const char* protocol, long first, long second);
+    void send_protocol(Window window, const char* protocol, long first, long second);
     void end_tree(Clock::duration grace);
 
     XSession& x_;
@@ -88,7 +101,12 @@ private:
     Clock::time_point first_damage_;
     bool first_paint_unseen_ = false;
     Clock::time_point last_damage_;
+    Window first_window_ = 0; // the one closed by close()
+    bool want_next_window_ = false;
     long ping_token_ = 0;
+    std::map<long, Clock::time_point> unanswered_; // ping token → when it was sent
+    Clock::duration longest_ping_wait_{};
+    long answered_token_ = 0;
     Clock::time_point pong_at_;
     bool closed_ = false;
     int exit_status_ = -1;

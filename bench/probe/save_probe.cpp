@@ -22,6 +22,7 @@
 
 #include "probe/driven_window.hpp"
 #include "probe/figures.hpp"
+#include "probe/program_folder.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -29,32 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kCloseGrace = std::chrono::seconds(20);
-
-// A folder of its own holding a copy of the program; removed with it.
-class ProgramFolder {
-public:
-    explicit ProgramFolder(const std::string& program)
-    {
-        char pattern[] = "/tmp/save-probe-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("cannot make a folder");
-        folder_ = pattern;
-        fs::copy_file(program, folder_ / "toolbox");
-    }
-    ~ProgramFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-    std::string folder() const { return folder_.string(); }
-    std::string program() const { return (folder_ / "toolbox").string(); }
-
-private:
-    fs::path folder_;
-};
 
 // The folder's settings lock, as another copy of the program takes it.
 class HeldLock {

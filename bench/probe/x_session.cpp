@@ -104,6 +104,13 @@ void XSession::remove_standing_handler(int id)
     standing_.erase(id);
 }
 
+void XSession::set_ticker(Clock::duration interval, std::function<void()> tick)
+{
+    tick_interval_ = interval;
+    tick_ = interval > Clock::duration::zero() ? std::move(tick) : nullptr;
+    next_tick_ = Clock::now() + interval;
+}
+
 bool XSession::dispatch(const XEvent& event, const Handler& until)
 {
     for (const auto& [id, handler] : standing_)
@@ -125,10 +132,17 @@ bool XSession::wait(Clock::time_point deadline, const Handler& until)
                 return true;
         }
         const auto now = Clock::now();
+        if (tick_ && now >= next_tick_) {
+            tick_();
+            XFlush(display_);
+            next_tick_ = now + tick_interval_;
+            continue;
+        }
         if (now >= deadline)
             return false;
+        const Clock::time_point wake = tick_ ? std::min(deadline, next_tick_) : deadline;
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
         poll(&fd, 1, static_cast<int>(left));
     }
 }

@@ -51,6 +51,11 @@ public:
     int add_standing_handler(Handler handler); // returns its id
     void remove_standing_handler(int id);
 
+    // A task run every `interval` while the session waits (pings sent on and
+    // on, as a window manager sends them); one at a time. An interval of zero
+    // stops it.
+    void set_ticker(Clock::duration interval, std::function<void()> tick);
+
     // Reads events until `until` accepts one (true) or the deadline passes (false).
     bool wait(Clock::time_point deadline, const Handler& until);
     // Reads events until the deadline, handing them to the standing handlers.
@@ -70,6 +75,9 @@ private:
     std::map<int, Handler> standing_;
     int next_handler_id_ = 1;
     Clock::time_point event_time_;
+    Clock::duration tick_interval_{};
+    std::function<void()> tick_;
+    Clock::time_point next_tick_;
 };
 
 // Set by SIGINT/SIGTERM; every wait gives up with an exception when it is.
