@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace library {
@@ -14,19 +15,58 @@ bool same_texts(const Reply& a, const Reply& b)
     return a.title == b.title && a.text == b.text && a.copied == b.copied;
 }
 
-// The first own reply of the named group with these texts that is not
-// taken yet.
-const Reply* own_match(const ReplyLibrary& library, const Text& group, const Reply& like,
-                       const std::set<ReplyId>& taken)
-{
-    const std::optional<std::size_t> g = library.find_group(group);
-    if (!g)
+// The own replies of a library by group and texts, so that matching every
+// reply of a large library stays one look-up each.
+class OwnReplies {
+public:
+    explicit OwnReplies(const ReplyLibrary& library) : library_(library)
+    {
+        for (std::size_t g = 0; g < library.groups().size(); ++g)
+            for (const Reply& reply : library.groups()[g].replies)
+                if (!reply.builtin())
+                    buckets_[{g, content_hash(reply)}].ids.push_back(reply.id);
+    }
+
+    // The first own reply of the named group with these texts that is not
+    // taken yet (of those the library held when this was made).
+    const Reply* first(const Text& group, const Reply& like)
+    {
+        const std::optional<std::size_t> g = library_.find_group(group);
+        const auto bucket = g ? buckets_.find({*g, content_hash(like)}) : buckets_.end();
+        if (bucket == buckets_.end())
+            return nullptr;
+        Bucket& found = bucket->second;
+        // Replies are taken in their order, so the taken ones lead.
+        while (found.untaken < found.ids.size() && taken_.contains(found.ids[found.untaken]))
+            ++found.untaken;
+        for (std::size_t k = found.untaken; k < found.ids.size(); ++k) {
+            const Reply* reply = library_.find(found.ids[k]);
+            if (reply && !taken_.contains(reply->id) && same_texts(*reply, like))
+                return reply;
+        }
         return nullptr;
-    for (const Reply& reply : library.groups()[*g].replies)
-        if (!reply.builtin() && same_texts(reply, like) && !taken.contains(reply.id))
-            return &reply;
-    return nullptr;
-}
+    }
+
+    void take(ReplyId id) { taken_.insert(id); }
+    bool taken(ReplyId id) const { return taken_.contains(id); }
+
+private:
+    struct Key {
+        std::size_t group;
+        std::size_t hash;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const { return key.hash ^ (key.group << 1); }
+    };
+    struct Bucket {
+        std::vector<ReplyId> ids; // in the group's order
+        std::size_t untaken = 0;  // the ones before are taken
+    };
+    const ReplyLibrary& library_;
+    std::unordered_map<Key, Bucket, KeyHash> buckets_;
+    std::unordered_set<ReplyId> taken_;
+};
 
 class Merge {
 public:
@@ -71,15 +111,15 @@ private:
     // Each own reply of the base found again, unchanged, in the file.
     void match_own_replies()
     {
-        std::set<ReplyId> taken;
+        OwnReplies theirs(theirs_);
         for (const ReplyGroup& group : base_.groups()) {
             for (const Reply& base : group.replies) {
                 if (base.builtin())
                     continue;
-                const Reply* their = own_match(theirs_, group.name, base, taken);
+                const Reply* their = theirs.first(group.name, base);
                 if (!their)
                     continue;
-                taken.insert(their->id);
+                theirs.take(their->id);
                 base_of_theirs_[their->id] = base.id;
                 if (const Reply* mine = mine_.find(base.id))
                     result_.set_last_used(mine->id, std::max(mine->last_used, their->last_used));
@@ -90,7 +130,7 @@ private:
     // Replies the other copy deleted or edited, unless this copy edited them.
     void their_removals()
     {
-        std::set<ReplyId> kept_by_them;
+        std::unordered_set<ReplyId> kept_by_them;
         for (const auto& [their, base] : base_of_theirs_)
             kept_by_them.insert(base);
         for (const ReplyGroup& group : base_.groups())
@@ -106,16 +146,16 @@ private:
     // copy added as well is not added twice.
     void their_additions()
     {
-        std::set<ReplyId> taken;
+        OwnReplies results(result_);
         for (const ReplyGroup& group : theirs_.groups()) {
             if (!group.builtin() && !base_.find_group(group.name))
                 group_for(group.name);
             for (const Reply& their : group.replies) {
                 if (their.builtin() || base_of_theirs_.contains(their.id))
                     continue;
-                const Reply* same = own_match(result_, group.name, their, taken);
+                const Reply* same = results.first(group.name, their);
                 if (same && !base_.find(same->id)) {
-                    taken.insert(same->id);
+                    results.take(same->id);
                     result_of_theirs_[their.id] = same->id;
                     continue;
                 }
@@ -124,7 +164,6 @@ private:
                     g ? result_.add_reply(*g, their.title, their.text) : std::nullopt;
                 if (!id)
                     continue;
-                taken.insert(*id);
                 result_of_theirs_[their.id] = *id;
                 result_.set_last_used(*id, their.last_used);
                 result_.set_imported(*id, their.imported);
@@ -148,8 +187,7 @@ private:
                 if (place && (place->group == *in_result || moved_in_by_them(their, group.name)))
                     order.push_back(id);
             }
-            for (std::size_t k = 0; k < order.size(); ++k)
-                result_.move_reply(order[k], *in_result, k);
+            result_.arrange(*in_result, order);
         }
     }
 
@@ -194,14 +232,15 @@ private:
         std::vector<ReplyId> now;
         for (const Reply& reply : base_.groups()[*in_base].replies)
             read.push_back(reply.id);
+        const std::unordered_set<ReplyId> read_set(read.begin(), read.end());
         for (const Reply& reply : mine_.groups()[*in_mine].replies) {
-            if (std::find(read.begin(), read.end(), reply.id) != read.end())
+            if (read_set.contains(reply.id))
                 now.push_back(reply.id);
             else if (base_.find(reply.id))
                 return false; // moved in from another group
         }
-        std::erase_if(
-            read, [&](ReplyId id) { return std::find(now.begin(), now.end(), id) == now.end(); });
+        const std::unordered_set<ReplyId> now_set(now.begin(), now.end());
+        std::erase_if(read, [&](ReplyId id) { return !now_set.contains(id); });
         return read == now;
     }
 

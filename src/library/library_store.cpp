@@ -97,8 +97,7 @@ ReplyLibrary library_from(const StoredFile& file)
     // Once every reply is in: a group's order may take a button from a group
     // that comes later.
     for (const Ordered& order : orders)
-        for (std::size_t index = 0; index < order.replies.size(); ++index)
-            library.move_reply(order.replies[index], order.group, index);
+        library.arrange(order.group, order.replies);
     return library;
 }
 
@@ -168,14 +167,16 @@ bool save_over_file(const Text& folder,
     make_folders(folder);
     const Text path = library_path(folder);
     const std::optional<std::string> before = read_stored_file(path);
-    const bool backed_up = before && !written_by_the_program(*before) &&
-                           read_library_file(*before) &&
+    const bool ours_before = before && written_by_the_program(*before);
+    const bool backed_up = before && !ours_before && read_library_file(*before) &&
                            replace_stored_file(library_backup_path(folder), *before);
     bool refused = false;
     const bool saved = update_stored_file(path, [&](std::string_view data) {
         const std::optional<StoredFile> file = read_library_file(data);
-        const bool kept =
-            data.empty() || written_by_the_program(data) || (backed_up && data == *before);
+        // Usually the file is as it was read just before: it is not weighed twice.
+        const bool same_as_before = before && data == *before;
+        const bool kept = data.empty() || (same_as_before && (ours_before || backed_up)) ||
+                          (!same_as_before && written_by_the_program(data));
         if (!file || !kept) {
             refused = true;
             return std::string(data);

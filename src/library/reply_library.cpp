@@ -62,6 +62,22 @@ std::ptrdiff_t offset(std::size_t index)
     return static_cast<std::ptrdiff_t>(index);
 }
 
+// Built-in replies are numbered first, in the page's order, and keep their
+// ids: a button's reply is found by its id.
+ReplyId builtin_id(std::string_view control)
+{
+    static const std::map<std::string_view, ReplyId> ids = [] {
+        std::map<std::string_view, ReplyId> all;
+        ReplyId id = 1;
+        for (std::span<const ReplyEntry> set : reply_sets())
+            for (const ReplyEntry& entry : set)
+                all.emplace(entry.control, id++);
+        return all;
+    }();
+    const auto found = ids.find(control);
+    return found == ids.end() ? 0 : found->second;
+}
+
 } // namespace
 
 bool in_first_order(const ReplyGroup& group)
@@ -130,6 +146,18 @@ ReplyLibrary::ReplyLibrary()
         }
         groups_.push_back(std::move(group));
     }
+    note_places(0, 0, true);
+}
+
+void ReplyLibrary::note_places(std::size_t group, std::size_t from, bool later_groups)
+{
+    places_.resize(next_id_);
+    const std::size_t end = later_groups ? groups_.size() : std::min(group + 1, groups_.size());
+    for (std::size_t g = group; g < end; ++g) {
+        const std::vector<Reply>& replies = groups_[g].replies;
+        for (std::size_t i = g == group ? from : 0; i < replies.size(); ++i)
+            places_[replies[i].id] = Place{g, i};
+    }
 }
 
 const Reply* ReplyLibrary::find(ReplyId id) const
@@ -145,22 +173,13 @@ Reply* ReplyLibrary::find_mutable(ReplyId id)
 
 const Reply* ReplyLibrary::find_builtin(std::string_view control) const
 {
-    for (const ReplyGroup& group : groups_)
-        for (const Reply& reply : group.replies)
-            if (reply.builtin() && reply.control == control)
-                return &reply;
-    return nullptr;
+    const ReplyId id = builtin_id(control);
+    return id == 0 ? nullptr : find(id);
 }
 
 std::optional<ReplyLibrary::Place> ReplyLibrary::place_of(ReplyId id) const
 {
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-        const std::vector<Reply>& replies = groups_[g].replies;
-        for (std::size_t i = 0; i < replies.size(); ++i)
-            if (replies[i].id == id)
-                return Place{g, i};
-    }
-    return std::nullopt;
+    return id < places_.size() ? places_[id] : std::nullopt;
 }
 
 bool ReplyLibrary::edited(const Reply& reply) const
@@ -252,6 +271,7 @@ std::optional<ReplyId> ReplyLibrary::add_reply(std::size_t group, Text title, Te
     reply.title = std::move(title);
     reply.text = std::move(text);
     groups_[group].replies.push_back(std::move(reply));
+    note_places(group, groups_[group].replies.size() - 1);
     return groups_[group].replies.back().id;
 }
 
@@ -260,6 +280,8 @@ Reply ReplyLibrary::take_reply(Place place)
     std::vector<Reply>& replies = groups_[place.group].replies;
     Reply reply = std::move(replies[place.index]);
     replies.erase(replies.begin() + offset(place.index));
+    places_[reply.id].reset();
+    note_places(place.group, place.index);
     return reply;
 }
 
@@ -268,6 +290,7 @@ void ReplyLibrary::insert_reply(std::size_t group, std::size_t index, Reply repl
     std::vector<Reply>& replies = groups_[group].replies;
     index = std::min(index, replies.size());
     replies.insert(replies.begin() + offset(index), std::move(reply));
+    note_places(group, index);
 }
 
 std::size_t ReplyLibrary::home_group(const Reply& builtin) const
@@ -285,6 +308,43 @@ bool ReplyLibrary::move_reply(ReplyId id, std::size_t group, std::size_t index)
         return false;
     insert_reply(group, index, take_reply(*place));
     return true;
+}
+
+void ReplyLibrary::arrange(std::size_t group, std::span<const ReplyId> order)
+{
+    if (group >= groups_.size())
+        return;
+    // Each named reply once, in order, and the groups they come from.
+    std::vector<std::size_t> slot(places_.size(), order.size());
+    std::vector<bool> touched(groups_.size(), false);
+    touched[group] = true;
+    std::size_t named = 0;
+    for (const ReplyId id : order) {
+        if (id < places_.size() && places_[id] && slot[id] == order.size()) {
+            slot[id] = named++;
+            touched[places_[id]->group] = true;
+        }
+    }
+    const auto is_named = [&slot, &order](const Reply& reply) {
+        return slot[reply.id] != order.size();
+    };
+    std::vector<Reply> first(named);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        if (!touched[g])
+            continue;
+        std::vector<Reply>& replies = groups_[g].replies;
+        for (Reply& reply : replies)
+            if (is_named(reply))
+                first[slot[reply.id]] = std::move(reply);
+        // A reply moved from keeps its id.
+        std::erase_if(replies, is_named);
+    }
+    std::vector<Reply>& replies = groups_[group].replies;
+    replies.insert(replies.begin(), std::make_move_iterator(first.begin()),
+                   std::make_move_iterator(first.end()));
+    for (std::size_t g = 0; g < groups_.size(); ++g)
+        if (touched[g])
+            note_places(g, 0);
 }
 
 bool ReplyLibrary::remove_reply(ReplyId id)
@@ -348,6 +408,7 @@ std::optional<std::size_t> ReplyLibrary::add_group_at(const Text& name, std::siz
         return std::nullopt;
     index = std::clamp(index, kBuiltinFrames.size(), groups_.size());
     groups_.insert(groups_.begin() + offset(index), ReplyGroup{group_name(name), {}, {}});
+    note_places(index, 0, true);
     return index;
 }
 
@@ -366,6 +427,10 @@ bool ReplyLibrary::remove_group(std::size_t group)
         return false;
     ReplyGroup removed = std::move(groups_[group]);
     groups_.erase(groups_.begin() + offset(group));
+    for (const Reply& reply : removed.replies)
+        places_[reply.id].reset();
+    if (group < groups_.size())
+        note_places(group, 0, true);
     for (const Reply& reply : removed.replies) {
         if (!reply.builtin())
             continue;

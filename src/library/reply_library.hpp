@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,11 @@ public:
     // Any reply, built-in or own, moved to position `index` of a group's list
     // (at its end at the latest).
     bool move_reply(ReplyId id, std::size_t group, std::size_t index);
+    // The replies named (from whatever group) first in the group, in that
+    // order, the group's other replies after them as they were: what moving
+    // each to its position in turn does, in one pass. A missing reply, or one
+    // named twice after the first time, is passed over.
+    void arrange(std::size_t group, std::span<const ReplyId> order);
 
     // An own reply.
     bool remove_reply(ReplyId id);
@@ -111,8 +117,13 @@ private:
     Reply take_reply(Place place);
     void insert_reply(std::size_t group, std::size_t index, Reply reply);
     std::size_t home_group(const Reply& builtin) const;
+    // Where the replies of the group stand from `from` on, and of every
+    // group after it when `later_groups`: after they moved.
+    void note_places(std::size_t group, std::size_t from, bool later_groups = false);
 
     std::vector<ReplyGroup> groups_;
+    // Where each reply stands, by id: a look-up never walks the library.
+    std::vector<std::optional<Place>> places_;
     ReplyId next_id_ = 1;
     std::uint64_t last_stamp_ = 0;
 };

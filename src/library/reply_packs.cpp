@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "host/charset.hpp"
 #include "host/file_store.hpp"
@@ -74,13 +76,15 @@ PackReading problem(PackProblem problem, std::size_t line = 0)
     return PackReading{{}, problem, line};
 }
 
-// The seller's own reply of that title in the group.
-const Reply* own_reply(const ReplyGroup& group, const Text& title)
+// The seller's own replies of a group by title (the first of each title),
+// so that weighing a large pack looks each reply up once.
+std::unordered_map<std::string_view, const Reply*> own_replies_by_title(const ReplyGroup& group)
 {
-    const auto found =
-        std::find_if(group.replies.begin(), group.replies.end(),
-                     [&](const Reply& r) { return !r.builtin() && r.title == title; });
-    return found == group.replies.end() ? nullptr : &*found;
+    std::unordered_map<std::string_view, const Reply*> by_title;
+    for (const Reply& reply : group.replies)
+        if (!reply.builtin())
+            by_title.emplace(reply.title, &reply);
+    return by_title;
 }
 
 void plan_builtin(const ReplyLibrary& library, const StoredBuiltin& incoming, ImportPlan& plan)
@@ -168,9 +172,11 @@ ImportPlan plan_import(const ReplyLibrary& library, const StoredFile& pack)
         const std::optional<std::size_t> existing = library.find_group(group.name);
         if (!existing)
             plan.new_groups.push_back(group.name);
+        const auto own = existing ? own_replies_by_title(library.groups()[*existing])
+                                  : std::unordered_map<std::string_view, const Reply*>();
         for (const StoredReply& incoming : group.replies) {
-            const Reply* reply =
-                existing ? own_reply(library.groups()[*existing], incoming.title) : nullptr;
+            const auto found = own.find(incoming.title);
+            const Reply* reply = found == own.end() ? nullptr : found->second;
             if (!reply)
                 plan.additions.push_back({group.name, incoming.title, incoming.text});
             else if (reply->text == incoming.text)
@@ -187,11 +193,18 @@ void apply_import(ReplyLibrary& library, const ImportPlan& plan, bool replace_ed
 {
     for (const Text& name : plan.new_groups)
         library.add_group(name);
-    for (const PlannedAddition& addition : plan.additions)
-        if (const std::optional<std::size_t> group = library.find_group(addition.group))
-            if (const std::optional<ReplyId> id =
-                    library.add_reply(*group, addition.title, addition.text))
-                library.set_imported(*id, true);
+    // Additions come group by group: each group is looked for once.
+    std::optional<Text> name;
+    std::optional<std::size_t> group;
+    for (const PlannedAddition& addition : plan.additions) {
+        if (addition.group != name) {
+            name = addition.group;
+            group = library.find_group(addition.group);
+        }
+        if (const std::optional<ReplyId> id =
+                group ? library.add_reply(*group, addition.title, addition.text) : std::nullopt)
+            library.set_imported(*id, true);
+    }
     for (const PlannedReplacement& replacement : plan.replacements) {
         if (replacement.seller_edited && !replace_edited)
             continue;
