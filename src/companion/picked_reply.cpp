@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 namespace companion {
 
 std::vector<library::ReplyId> picker_matches(const library::ReplyLibrary& library,
                                              const library::ReplySearch& search, const Text& query)
 {
+    // The few replies that copy nothing, gathered first: looking each match
+    // up in the library would walk it once per match, which a library of
+    // thousands of replies feels at every keystroke.
+    std::unordered_set<library::ReplyId> copy_nothing;
+    for (const library::ReplyGroup& group : library.groups())
+        for (const library::Reply& reply : group.replies)
+            if (reply.action == TextAction::Notice)
+                copy_nothing.insert(reply.id);
     std::vector<library::ReplyId> found = search.filter(query);
-    std::erase_if(found, [&library](library::ReplyId id) {
-        const library::Reply* reply = library.find(id);
-        return !reply || reply->action == TextAction::Notice;
-    });
+    std::erase_if(found, [&](library::ReplyId id) { return copy_nothing.contains(id); });
     return found;
 }
 

@@ -12,11 +12,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "companion/companion_texts.hpp"
 #include "companion/picked_reply.hpp"
+#include "library/library_index.hpp"
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
 
@@ -31,13 +33,13 @@ constexpr int kNoteShownMs = 2500;
 } // namespace
 
 // The rows of the picker: the found replies' first lines, made when shown.
+// A row's reply is found through the library's index, in constant time.
 class PickerRows : public QAbstractListModel {
 public:
-    explicit PickerRows(const library::LibraryService& library) : library_(library) {}
-
-    void set(std::vector<ReplyId> ids)
+    void set(std::shared_ptr<const library::LibraryIndex> index, std::vector<ReplyId> ids)
     {
         beginResetModel();
+        index_ = std::move(index);
         ids_ = std::move(ids);
         endResetModel();
     }
@@ -54,14 +56,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         const std::optional<ReplyId> row = id(index.row());
-        const library::Reply* reply = row ? library_.library().find(*row) : nullptr;
-        if (!reply || role != Qt::DisplayRole)
+        if (!row || role != Qt::DisplayRole || !index_)
             return {};
-        return to_desktop_text(companion::picker_row(*reply));
+        const library::Reply* reply = index_->find(*row);
+        return reply ? to_desktop_text(companion::picker_row(*reply)) : QVariant();
     }
 
 private:
-    const library::LibraryService& library_;
+    std::shared_ptr<const library::LibraryIndex> index_;
     std::vector<ReplyId> ids_;
 };
 
@@ -80,7 +82,7 @@ PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
     search_->setObjectName("search");
     search_->setPlaceholderText(ui_text(library::kSearchHint));
     search_->installEventFilter(this);
-    rows_ = new PickerRows(library_);
+    rows_ = new PickerRows;
     rows_->setParent(this);
     list_ = new QListView;
     list_->setObjectName("rows");
@@ -144,9 +146,10 @@ void PickerWindow::place_near_pointer()
 
 void PickerWindow::refill()
 {
-    const std::shared_ptr<const library::LibraryIndex> index = library_.index();
-    rows_->set(companion::picker_matches(index->library(), index->search(),
-                                         from_desktop_text(search_->text())));
+    std::shared_ptr<const library::LibraryIndex> index = library_.index();
+    std::vector<ReplyId> found = companion::picker_matches(index->library(), index->search(),
+                                                           from_desktop_text(search_->text()));
+    rows_->set(std::move(index), std::move(found));
     if (rows_->rowCount({}) > 0)
         list_->setCurrentIndex(rows_->index(0));
 }
