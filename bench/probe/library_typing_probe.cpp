@@ -16,6 +16,7 @@
 // Usage: library_typing_probe ROUNDS PROGRAM FLOOR
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -98,8 +99,18 @@ KeySym key_of(char typed)
 }
 
 struct Typing {
-    std::vector<double> waits_ms; // keystroke → last drawing, each keystroke
+    std::vector<double> waits_ms;   // keystroke → last drawing, each keystroke
+    std::vector<std::string> typed; // the search field's text after each
     double longest_ping_ms = 0;
+
+    // "12.3 ms to 'jf'": the slowest keystroke, for the progress lines.
+    std::string slowest() const
+    {
+        const auto at = std::max_element(waits_ms.begin(), waits_ms.end()) - waits_ms.begin();
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f ms to '%s'", waits_ms[at], typed[at].c_str());
+        return text;
+    }
 };
 
 // One keystroke into the window that has the keyboard: sent → the window's
@@ -122,11 +133,20 @@ Typing type_queries(XSession& x, LaunchedProgram& window)
     Typing typing;
     window.take_longest_ping_wait();
     x.set_ticker(kPingEvery, [&window] { window.send_ping(); });
+    std::string field;
+    auto type = [&](KeySym key) {
+        typing.waits_ms.push_back(keystroke_ms(x, window, key));
+        typing.typed.push_back(field);
+    };
     for (const std::string_view query : kQueries) {
-        for (const char typed : query)
-            typing.waits_ms.push_back(keystroke_ms(x, window, key_of(typed)));
-        for (std::size_t i = 0; i < query.size(); ++i)
-            typing.waits_ms.push_back(keystroke_ms(x, window, XK_BackSpace));
+        for (const char typed : query) {
+            field += typed;
+            type(key_of(typed));
+        }
+        while (!field.empty()) {
+            field.pop_back();
+            type(XK_BackSpace);
+        }
     }
     x.set_ticker({}, {});
     typing.longest_ping_ms = milliseconds(window.take_longest_ping_wait());
@@ -213,12 +233,19 @@ void measure(XSession& x, int replies, int rounds, const std::string& program,
     Measured plain("plain-Qt list");
     const std::string load_before = load_average();
     for (int round = 1; round <= rounds; ++round) {
-        library_window.add(in_library_window(x, copy.program()));
-        picker.add(in_picker(x, copy.program()));
-        plain.add(in_floor(x, floor, rows.string()));
-        std::fprintf(stderr, "%d replies, round %d of %d: medians %.1f, %.1f, %.1f ms\n", replies,
-                     round, rounds, library_window.median.values.back(),
-                     picker.median.values.back(), plain.median.values.back());
+        const Typing in_window = in_library_window(x, copy.program());
+        const Typing in_picker_window = in_picker(x, copy.program());
+        const Typing in_plain = in_floor(x, floor, rows.string());
+        library_window.add(in_window);
+        picker.add(in_picker_window);
+        plain.add(in_plain);
+        std::fprintf(stderr,
+                     "%d replies, round %d of %d: medians %.1f, %.1f, %.1f ms; slowest %s, %s, "
+                     "%s\n",
+                     replies, round, rounds, library_window.median.values.back(),
+                     picker.median.values.back(), plain.median.values.back(),
+                     in_window.slowest().c_str(), in_picker_window.slowest().c_str(),
+                     in_plain.slowest().c_str());
     }
 
     std::printf("%d own replies, %d rounds of %zu keystrokes (%s typed and taken back), median "
