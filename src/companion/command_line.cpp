@@ -10,11 +10,14 @@ CommandLine read_command_line(std::span<const std::string_view> arguments)
 {
     CommandLine line;
     bool pick = false;
+    bool hidden = false;
     bool help = false;
     bool version = false;
     for (std::string_view argument : arguments) {
         if (argument == kPickOption)
             pick = true;
+        else if (argument == kHiddenOption)
+            hidden = true;
         else if (argument == kHelpOption || argument == kShortHelpOption)
             help = true;
         else if (argument == kVersionOption)
@@ -28,6 +31,8 @@ CommandLine read_command_line(std::span<const std::string_view> arguments)
         line.request = StartRequest::Version;
     else if (pick)
         line.request = StartRequest::Pick;
+    else if (hidden)
+        line.request = StartRequest::Hidden;
     return line;
 }
 

@@ -11,6 +11,7 @@ namespace companion {
 enum class StartRequest {
     Window,  // show the window (the running instance's, when there is one)
     Pick,    // open the picker (starting the program hidden when none runs)
+    Hidden,  // start in the tray with no window (at log-in); nothing when one runs
     Help,    // print the usage and end
     Version, // print the version and end
 };
@@ -21,7 +22,7 @@ struct CommandLine {
 };
 
 // The arguments after the program's name. --help or --version anywhere wins
-// over --pick, as a user asking for help expects.
+// over --pick, as a user asking for help expects, and --pick over --hidden.
 CommandLine read_command_line(std::span<const std::string_view> arguments);
 
 // What --help prints, for the program called `program_name`.

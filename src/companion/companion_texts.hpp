@@ -6,6 +6,7 @@
 namespace companion {
 
 inline constexpr std::string_view kPickOption = "--pick";
+inline constexpr std::string_view kHiddenOption = "--hidden";
 inline constexpr std::string_view kHelpOption = "--help";
 inline constexpr std::string_view kShortHelpOption = "-h";
 inline constexpr std::string_view kVersionOption = "--version";
@@ -13,11 +14,12 @@ inline constexpr std::string_view kVersionOption = "--version";
 // Printed by --help; the program's name goes before it.
 inline constexpr std::string_view kUsageBefore = "用法：";
 inline constexpr std::string_view kUsageAfter =
-    " [--pick | --help | --version]\n"
+    " [--pick | --hidden | --help | --version]\n"
     "\n"
     "  （不带参数）  打开工具箱窗口；工具箱已经在运行时，把它的窗口调到最前面。\n"
     "  --pick        打开快捷话术选择框（工具箱没有运行时，先在后台启动它）。\n"
     "                可以在桌面的键盘快捷键设置里把这条命令绑定到一个按键上。\n"
+    "  --hidden      在后台启动，只在托盘里显示图标（开机时启动用）。\n"
     "  --help        显示这段说明。\n"
     "  --version     显示版本号。\n";
 
@@ -46,6 +48,25 @@ inline constexpr std::string_view kHotkeyUnknownAfter =
     " 无法识别，不能用来打开话术选择框。\n请在 配置.ini 的 [话术选择框] 里写成"
     " 快捷键=Ctrl+Alt+K 这样的组合（Ctrl、Alt 或 Super 加一个字母、数字或 F1 到 F12），"
     "然后重新启动工具箱。";
+
+// The autostart entry's name and comment, as the desktop lists them among
+// the programs started at log-in.
+inline constexpr std::string_view kAutostartName = "Talvano微商工具箱";
+inline constexpr std::string_view kAutostartComment = "在后台启动，托盘图标和快捷话术随时可用";
+
+// The tray icon's menu.
+inline constexpr std::string_view kTrayShowWindow = "显示窗口";
+inline constexpr std::string_view kTrayLibrary = "话术库";
+inline constexpr std::string_view kTrayStartWithSession = "开机时启动";
+inline constexpr std::string_view kTrayStayOnClose = "关闭窗口时留在托盘";
+inline constexpr std::string_view kTrayQuit = "退出";
+// Said when the autostart entry could not be written or removed.
+inline constexpr std::string_view kAutostartFailed = "无法更改开机时启动的设置：";
+
+// 配置.ini: the tray's own section; 1 keeps the program in the tray when the
+// window is closed, anything else (and no key) ends it as closing always has.
+inline constexpr std::string_view kTraySection = "托盘";
+inline constexpr std::string_view kStayOnCloseKey = "关闭窗口时留在托盘";
 
 // In the user's runtime folder, one pair per display, so that each desktop
 // session has its own instance.

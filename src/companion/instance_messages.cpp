@@ -1,15 +1,24 @@
 #include "companion/instance_messages.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "places/maker_places.hpp"
 
 namespace companion {
 namespace {
 
-constexpr std::string_view kWindowWord = "show";
-constexpr std::string_view kPickWord = "pick";
 constexpr char kSeparator = ' ';
+
+struct RequestWord {
+    StartRequest request;
+    std::string_view word;
+};
+constexpr std::array<RequestWord, 3> kRequestWords{{
+    {StartRequest::Window, "show"},
+    {StartRequest::Pick, "pick"},
+    {StartRequest::Hidden, "stay"},
+}};
 
 // Activation tokens are short printable words; anything else is not one.
 bool is_token(std::string_view token)
@@ -22,7 +31,8 @@ bool is_token(std::string_view token)
 
 std::string message_line(const InstanceMessage& message)
 {
-    std::string line(message.request == StartRequest::Pick ? kPickWord : kWindowWord);
+    const auto* named = std::ranges::find(kRequestWords, message.request, &RequestWord::request);
+    std::string line(named == kRequestWords.end() ? kRequestWords.front().word : named->word);
     if (!message.activation_token.empty() && is_token(message.activation_token)) {
         line += kSeparator;
         line += message.activation_token;
@@ -35,11 +45,11 @@ std::optional<InstanceMessage> read_message_line(std::string_view line)
 {
     const std::size_t space = line.find(kSeparator);
     const std::string_view word = line.substr(0, space);
-    InstanceMessage message;
-    if (word == kPickWord)
-        message.request = StartRequest::Pick;
-    else if (word != kWindowWord)
+    const auto* named = std::ranges::find(kRequestWords, word, &RequestWord::word);
+    if (named == kRequestWords.end())
         return std::nullopt;
+    InstanceMessage message;
+    message.request = named->request;
     if (space != std::string_view::npos) {
         const std::string_view token = line.substr(space + 1);
         if (token.empty() || !is_token(token))

@@ -14,7 +14,7 @@
 namespace companion {
 
 struct InstanceMessage {
-    StartRequest request = StartRequest::Window; // Window or Pick
+    StartRequest request = StartRequest::Window; // Window, Pick or Hidden
     std::string activation_token;                // empty when the desktop gave none
 };
 
@@ -22,7 +22,7 @@ struct InstanceMessage {
 inline constexpr std::size_t kMaxMessageBytes = 512;
 inline constexpr std::string_view kDoneAnswer = "ok\n";
 
-// The line for a request (Window or Pick), ending in "\n". A token that could
+// The line for a request (Window, Pick or Hidden), ending in "\n". A token that could
 // not travel whole in the line is left out.
 std::string message_line(const InstanceMessage& message);
 

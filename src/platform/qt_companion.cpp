@@ -12,7 +12,9 @@
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_picker_window.hpp"
 #include "platform/qt_program.hpp"
+#include "platform/qt_reply_library.hpp"
 #include "platform/qt_session_instance.hpp"
+#include "platform/qt_tray.hpp"
 #include "platform/qt_x11_keys.hpp"
 #include "settings/settings.hpp"
 
@@ -74,6 +76,23 @@ void grab_picker_key(X11Keys& keys, HostServices& host, QWidget& window)
 
 } // namespace
 
+std::unique_ptr<Tray> make_tray(Program& program)
+{
+    if (!Tray::available())
+        return nullptr;
+    MainWindow& window = program.window();
+    auto tray =
+        std::make_unique<Tray>(program.host(), window, QCoreApplication::applicationFilePath(),
+                               Tray::Actions{[&window] { bring_to_front(window, {}); },
+                                             [&program] { program.reply_library().open_library(); },
+                                             [&program] { program.end(); }});
+    window.set_close_hides([stays = tray.get()] { return stays->stays_on_close(); });
+    // Hidden in the tray, the program keeps what closing would have saved.
+    QObject::connect(&window, &MainWindow::hidden_by_close, &window,
+                     [&program] { program.save_before_session_ends(); });
+    return tray;
+}
+
 int run_companion(const Text& program_directory, companion::StartRequest request)
 {
     SessionInstance session;
@@ -85,15 +104,19 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     case SessionInstance::Claim::First: break;
     }
     // The window may be hidden while the program runs on; closing the
-    // window still ends the program, as it always has.
+    // window ends the program, as it always has, unless the seller chose to
+    // keep it in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Started for the picker, the program runs hidden.
+    // Started for the picker or at log-in, the program runs hidden.
     const bool pick = request == companion::StartRequest::Pick;
+    const bool hidden = pick || request == companion::StartRequest::Hidden;
     std::unique_ptr<PickerWindow> picker;
+    std::unique_ptr<Tray> tray;
     const std::unique_ptr<X11Keys> keys = X11Keys::make();
-    return run_program(program_directory, !pick, [&](Program& program) {
+    return run_program(program_directory, !hidden, [&](Program& program) {
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
+        tray = make_tray(program);
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
         // Pasted into the window with the focus, the chat, where something
         // may type for the program; else the seller pastes it.
@@ -107,6 +130,8 @@ int run_companion(const Text& program_directory, companion::StartRequest request
         }
         QObject::connect(&session, &SessionInstance::requested, &program.window(),
                          [&](const companion::InstanceMessage& message) {
+                             if (message.request == companion::StartRequest::Hidden)
+                                 return; // already running: nothing to start
                              if (message.request != companion::StartRequest::Pick) {
                                  bring_to_front(program.window(), message.activation_token);
                                  return;

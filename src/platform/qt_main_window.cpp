@@ -269,6 +269,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (event->spontaneous() && !destroyed_ && close_hides_ && close_hides_()) {
+        event->ignore();
+        hide();
+        emit hidden_by_close();
+        return;
+    }
     if (!destroyed_) {
         destroyed_ = true;
         emit closing();

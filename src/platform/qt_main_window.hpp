@@ -4,6 +4,7 @@
 // It knows no handler: pressing a push button, label or hyperlink is
 // reported by the control's name, and closing by a signal of its own.
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -28,12 +29,18 @@ public:
     // Brings the page holding the control to the front; false when the
     // control does not lie on a tab page.
     bool select_page_of(std::string_view name);
+    // Asked when the seller closes the window (its close box, the window
+    // manager): true hides it and the program runs on (in the tray). Closing
+    // by the program itself (退出, logout) always closes.
+    void set_close_hides(std::function<bool()> hides) { close_hides_ = std::move(hides); }
 
 signals:
     // A push button, label or hyperlink was pressed.
     void control_activated(const std::string& name);
     // The window is about to be destroyed; emitted once.
     void closing();
+    // The seller closed the window and it was hidden instead (set_close_hides).
+    void hidden_by_close();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +64,7 @@ private:
     void fit_to_frame();
     void centre();
 
+    std::function<bool()> close_hides_;
     bool destroyed_ = false;
     bool fitted_to_frame_ = false;
     TabControl* tabs_ = nullptr;

@@ -30,17 +30,19 @@ Text home_folder()
 
 } // namespace
 
-Text user_settings_folder()
+Text user_config_folder()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    Text base = is_absolute(config) ? Text(config) : Text();
-    if (base.empty()) {
-        const Text home = home_folder();
-        if (home.empty())
-            return Text();
-        base = home + "/.config";
-    }
-    return join_texts({base, "/", Text(maker::kProgramId)});
+    if (is_absolute(config))
+        return config;
+    const Text home = home_folder();
+    return home.empty() ? Text() : home + "/.config";
+}
+
+Text user_settings_folder()
+{
+    const Text base = user_config_folder();
+    return base.empty() ? Text() : join_texts({base, "/", Text(maker::kProgramId)});
 }
 
 Text settings_file_path(const Text& program_directory)

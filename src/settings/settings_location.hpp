@@ -11,6 +11,9 @@
 // Seeds the user's file when it is missing and a seed is readable.
 Text settings_file_path(const Text& program_directory);
 
-// $XDG_CONFIG_HOME/<program id>, or ~/.config/<program id> when that is unset
-// or not absolute. Empty when no home folder is known.
+// $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute. Empty
+// when no home folder is known.
+Text user_config_folder();
+
+// <user_config_folder()>/<program id>; empty when no home folder is known.
 Text user_settings_folder();

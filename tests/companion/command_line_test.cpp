@@ -23,6 +23,9 @@ TEST(CommandLine, EachWordAsksForItsStartAndUnknownWordsAreSetAside)
         {{"--help"}, StartRequest::Help, {}},
         {{"-h"}, StartRequest::Help, {}},
         {{"--version"}, StartRequest::Version, {}},
+        {{"--hidden"}, StartRequest::Hidden, {}},
+        // The picker asked for by hand wins over the log-in's quiet start.
+        {{"--hidden", "--pick"}, StartRequest::Pick, {}},
         // Help or version anywhere answers on the terminal, whatever else is asked.
         {{"--pick", "--version"}, StartRequest::Version, {}},
         {{"--version", "--help"}, StartRequest::Help, {}},

@@ -16,6 +16,7 @@ TEST(InstanceMessages, RequestsTravelWithTheirTokenAndComeBackAsSent)
     const std::vector<InstanceMessage> messages = {
         {StartRequest::Window, ""},
         {StartRequest::Pick, ""},
+        {StartRequest::Hidden, ""},
         {StartRequest::Window, "kwin-1234_TIME5678"},
         {StartRequest::Pick, "e6b2c5f0-9d1a/x=y"},
     };

@@ -170,6 +170,25 @@ TEST_F(SessionInstanceTest, PickStartsTheProgramHiddenOrOpensThePickerOfTheRunni
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// At log-in the autostart entry starts the program with --hidden: no window;
+// a second such start changes nothing; a plain start shows the window.
+TEST_F(SessionInstanceTest, HiddenStartsWithoutAWindowAndALaterStartShowsIt)
+{
+    QProcess& first = start({QStringLiteral("--hidden")});
+    const std::string socket = runtime_file(companion::kSocketSuffix);
+    for (int waited = 0; waited < kPatienceMs && !std::filesystem::exists(socket); waited += 100)
+        QTest::qWait(100);
+    ASSERT_TRUE(std::filesystem::exists(socket)) << "the program runs and holds the session";
+    QTest::qWait(1000); // time enough to have shown a window, were it to
+    ASSERT_TRUE(wait_for_shown(first, {}));
+    ASSERT_TRUE(forwarded({QStringLiteral("--hidden")}));
+    QTest::qWait(500);
+    ASSERT_TRUE(wait_for_shown(first, {})) << "still nothing shown";
+    ASSERT_TRUE(forwarded());
+    EXPECT_FALSE(wait_for_window_of(first).isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 // Another X client with a text box, whose box is read from what it prints.
 class TextBoxClient {
 public:
@@ -329,9 +348,9 @@ TEST_F(SessionInstanceTest, HelpAndVersionAnswerOnTheTerminalWithoutADisplay)
     };
     const std::vector<Case> cases = {
         {{QStringLiteral("--version")}, "toolbox 1.9\n"},
-        {{QStringLiteral("--help")}, "用法：toolbox [--pick | --help | --version]\n"},
+        {{QStringLiteral("--help")}, "用法：toolbox [--pick | --hidden | --help | --version]\n"},
         {{QStringLiteral("--pick"), QStringLiteral("-h")},
-         "用法：toolbox [--pick | --help | --version]\n"},
+         "用法：toolbox [--pick | --hidden | --help | --version]\n"},
     };
     for (const Case& c : cases) {
         QProcess& asked = start(c.arguments);
