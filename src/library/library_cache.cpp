@@ -46,25 +46,45 @@ std::optional<LibraryCache::Stamp> LibraryCache::stamp_of(const Text& path)
 
 std::shared_ptr<const LoadedLibrary> LibraryCache::load(const Text& folder)
 {
+    return current(folder) ? loaded_ : take(reading(folder)());
+}
+
+bool LibraryCache::current(const Text& folder) const
+{
     const Text path = library_path(folder);
-    // Taken before the file is read: a change while it is read shows at the
-    // next look.
-    const std::optional<Stamp> stamp = stamp_of(path);
-    if (loaded_ && settled_ && path == path_ && stamp == stamp_)
+    return loaded_ && settled_ && path == path_ && stamp_of(path) == stamp_;
+}
+
+std::function<LibraryCache::Reading()> LibraryCache::reading(const Text& folder) const
+{
+    return [folder, kept = path_ == library_path(folder) ? loaded_ : nullptr] {
+        Reading reading{library_path(folder), {}, {}, kept, nullptr};
+        // Taken before the file is read: a change while it is read shows at
+        // the next look.
+        reading.stamp = stamp_of(reading.path);
+        reading.read_at = std::chrono::system_clock::now().time_since_epoch();
+        reading.loaded = std::make_shared<const LoadedLibrary>(load_library(folder));
+        // The same library as kept keeps its reply ids.
+        if (kept && same_library(*reading.loaded, *kept))
+            reading.loaded = kept;
+        return reading;
+    };
+}
+
+std::shared_ptr<const LoadedLibrary> LibraryCache::take(Reading reading)
+{
+    if (reading.read_against != (reading.path == path_ ? loaded_ : nullptr))
         return loaded_;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto fresh = std::make_shared<const LoadedLibrary>(load_library(folder));
-    if (!loaded_ || path != path_ || !same_library(*fresh, *loaded_))
-        loaded_ = std::move(fresh);
-    path_ = path;
-    stamp_ = stamp;
+    loaded_ = std::move(reading.loaded);
+    path_ = std::move(reading.path);
+    stamp_ = reading.stamp;
     // A missing file stays missing until stat finds one; a file that could
     // not be read is tried again at every look.
     settled_ = loaded_->state == LibraryFileState::Missing
-                   ? !stamp
-                   : loaded_->state == LibraryFileState::Loaded && stamp &&
-                         since_epoch(stamp->changed) + settle_time_ <= now &&
-                         since_epoch(stamp->modified) + settle_time_ <= now;
+                   ? !stamp_
+                   : loaded_->state == LibraryFileState::Loaded && stamp_ &&
+                         since_epoch(stamp_->changed) + settle_time_ <= reading.read_at &&
+                         since_epoch(stamp_->modified) + settle_time_ <= reading.read_at;
     return loaded_;
 }
 

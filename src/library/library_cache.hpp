@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,13 +32,6 @@ public:
     {
     }
 
-    // What load_library(folder) gives now. Used from one thread.
-    std::shared_ptr<const LoadedLibrary> load(const Text& folder);
-    // The library this program has just saved to the folder: what its file
-    // holds now.
-    void keep(const Text& folder, std::shared_ptr<const LoadedLibrary> saved);
-
-private:
     // What stat tells of the file; nothing when there is none.
     struct Stamp {
         dev_t device = 0;
@@ -47,6 +41,31 @@ private:
         timespec changed{};
         bool operator==(const Stamp& other) const;
     };
+
+    // The file read apart from the cache, so that a large one can be read on
+    // another thread: it holds nothing of the cache.
+    struct Reading {
+        Text path;
+        std::optional<Stamp> stamp; // taken before the file was read
+        std::chrono::nanoseconds read_at{};
+        std::shared_ptr<const LoadedLibrary> read_against; // what the cache kept then
+        std::shared_ptr<const LoadedLibrary> loaded;       // read_against when it holds the same
+    };
+
+    // What load_library(folder) gives now. The cache is used from one thread.
+    std::shared_ptr<const LoadedLibrary> load(const Text& folder);
+    // Whether what is kept is what load(folder) would give now: one stat.
+    bool current(const Text& folder) const;
+    // The file read, to be taken by take(); runs on any thread.
+    std::function<Reading()> reading(const Text& folder) const;
+    // What load() gives after that reading. A reading the cache has kept
+    // another library since is too old and is dropped.
+    std::shared_ptr<const LoadedLibrary> take(Reading reading);
+    // The library this program has just saved to the folder: what its file
+    // holds now.
+    void keep(const Text& folder, std::shared_ptr<const LoadedLibrary> saved);
+
+private:
     static std::optional<Stamp> stamp_of(const Text& path);
 
     std::chrono::nanoseconds settle_time_;

@@ -1,5 +1,7 @@
 #include "library/library_service.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 
@@ -13,6 +15,13 @@
 namespace library {
 
 namespace {
+
+// The size of a file; 0 when there is none.
+std::size_t file_size(const Text& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+}
 
 constexpr std::string_view kSettingOn = "1";
 constexpr std::string_view kSettingOff = "0";
@@ -51,6 +60,52 @@ const ReplyLibrary& LibraryService::refresh(HostServices& host)
     return library();
 }
 
+void LibraryService::when_current(HostServices& host, std::function<void()> then)
+{
+    if (loading_) {
+        waiting_.push_back(std::move(then));
+        return;
+    }
+    const Text folder = library_folder(host);
+    if (!unsaved_ && !cache_.current(folder) && runner_ &&
+        file_size(library_path(folder)) > kReadAtOnceBytes) {
+        loading_ = true;
+        waiting_.push_back(std::move(then));
+        runner_(reading(folder), [this](LibraryReading read) {
+            take(std::move(read));
+            loading_ = false;
+            for (const std::function<void()>& next : std::exchange(waiting_, {}))
+                next();
+        });
+        return;
+    }
+    refresh(host);
+    then();
+}
+
+std::function<LibraryReading()> LibraryService::reading(const Text& folder) const
+{
+    return [read = cache_.reading(folder), earlier = index_] {
+        LibraryReading reading{read(), nullptr};
+        const auto& loaded = reading.file.loaded;
+        reading.index = earlier && earlier->source() == loaded.get()
+                            ? earlier
+                            : std::make_shared<const LibraryIndex>(loaded, earlier.get());
+        return reading;
+    };
+}
+
+void LibraryService::take(LibraryReading reading)
+{
+    // A change not yet saved stays laid over the file.
+    if (unsaved_)
+        return;
+    current_ = cache_.take(std::move(reading.file));
+    read_ = current_;
+    if (reading.index->source() == current_.get())
+        index_ = std::move(reading.index);
+}
+
 std::shared_ptr<const LibraryIndex> LibraryService::index()
 {
     if (!index_ || index_->source() != current_.get())
@@ -60,8 +115,10 @@ std::shared_ptr<const LibraryIndex> LibraryService::index()
 
 void LibraryService::press_button(HostServices& host, ControlName button)
 {
-    if (const Reply* reply = refresh(host).find_builtin(button))
-        use_reply(host, *reply, local_today());
+    when_current(host, [this, &host, button] {
+        if (const Reply* reply = library().find_builtin(button))
+            use_reply(host, *reply, local_today());
+    });
 }
 
 ChangeOutcome LibraryService::use(HostServices& host, ReplyId id)
@@ -195,18 +252,7 @@ bool LibraryService::export_pack(const Text& path, std::span<const std::size_t> 
 
 ImportProposal LibraryService::propose_import(const Text& path) const
 {
-    const PackReading reading = read_pack(path);
-    if (reading.problem != PackProblem::None)
-        return {pack_problem_message(reading), {}, {}, {}};
-    ImportProposal proposal;
-    proposal.plan = plan_import(library(), reading.contents);
-    if (proposal.plan.additions.empty() && proposal.plan.replacements.empty()) {
-        proposal.refusal = gbk(kImportNothingMessage);
-        return proposal;
-    }
-    proposal.question = import_question(proposal.plan);
-    proposal.edited_question = edited_question(proposal.plan);
-    return proposal;
+    return *proposing_import(path)({});
 }
 
 ChangeOutcome LibraryService::import(HostServices& host, const ImportPlan& plan,
@@ -216,6 +262,62 @@ ChangeOutcome LibraryService::import(HostServices& host, const ImportPlan& plan,
         apply_import(library, plan, replace_edited);
         return true;
     });
+}
+
+bool LibraryService::import_takes_long(HostServices& host, const Text& path) const
+{
+    return file_size(path) + file_size(library_path(library_folder(host))) > kReadAtOnceBytes;
+}
+
+std::function<std::optional<ImportProposal>(std::stop_token)>
+LibraryService::proposing_import(const Text& path) const
+{
+    return [path, loaded = current_](const std::stop_token& stop) -> std::optional<ImportProposal> {
+        const PackReading reading = read_pack(path);
+        if (stop.stop_requested())
+            return std::nullopt;
+        if (reading.problem != PackProblem::None)
+            return ImportProposal{pack_problem_message(reading), {}, {}, {}};
+        ImportProposal proposal;
+        proposal.plan = plan_import(loaded->library, reading.contents);
+        if (stop.stop_requested())
+            return std::nullopt;
+        if (proposal.plan.additions.empty() && proposal.plan.replacements.empty()) {
+            proposal.refusal = gbk(kImportNothingMessage);
+            return proposal;
+        }
+        proposal.question = import_question(proposal.plan);
+        proposal.edited_question = edited_question(proposal.plan);
+        return proposal;
+    };
+}
+
+std::function<std::optional<ImportSaving>(std::stop_token)>
+LibraryService::importing(HostServices& host, const ImportPlan& plan, bool replace_edited) const
+{
+    return [folder = library_folder(host), base = read_, from = current_, earlier = index_, plan,
+            replace_edited](const std::stop_token& stop) -> std::optional<ImportSaving> {
+        auto changed = std::make_shared<LoadedLibrary>(*from);
+        apply_import(changed->library, plan, replace_edited);
+        if (stop.stop_requested())
+            return std::nullopt;
+        const bool saved = save_library_changes(folder, base->library, changed->library, stop);
+        if (!saved && stop.stop_requested())
+            return std::nullopt;
+        if (saved)
+            changed->state = LibraryFileState::Loaded;
+        auto index = std::make_shared<const LibraryIndex>(changed, earlier.get());
+        return ImportSaving{folder, saved, std::move(changed), std::move(index)};
+    };
+}
+
+ChangeOutcome LibraryService::take_import(ImportSaving saving)
+{
+    const ChangeOutcome outcome =
+        keep(saving.folder, saving.saved, std::move(saving.library), std::nullopt);
+    if (saving.index->source() == current_.get())
+        index_ = std::move(saving.index);
+    return outcome;
 }
 
 bool LibraryService::close_after_use(HostServices& host) const
@@ -239,9 +341,16 @@ ChangeOutcome LibraryService::change(HostServices& host,
         return {true, reply};
     const Text folder = library_folder(host);
     const bool saved = save_library_changes(folder, read_->library, changed->library);
+    return keep(folder, saved, std::move(changed), reply);
+}
+
+ChangeOutcome LibraryService::keep(const Text& folder, bool saved,
+                                   std::shared_ptr<LoadedLibrary> changed,
+                                   std::optional<ReplyId> reply)
+{
     if (saved)
         changed->state = LibraryFileState::Loaded;
-    current_ = changed;
+    current_ = std::move(changed);
     unsaved_ = !saved;
     if (saved) {
         read_ = current_;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
+#include <vector>
 
 #include "host/host_services.hpp"
 #include "library/deletion_history.hpp"
@@ -38,6 +40,27 @@ struct ReplyEdit {
     Text copied; // the two-text built-in only
 };
 
+// The library file read, and the library's index made, apart from the
+// service: on any thread.
+struct LibraryReading {
+    LibraryCache::Reading file;
+    std::shared_ptr<const LibraryIndex> index;
+};
+
+// Runs a reading away from the window's thread and hands what it read to
+// `take` on the window's thread.
+using ReadingRunner = std::function<void(std::function<LibraryReading()> read,
+                                         std::function<void(LibraryReading)> take)>;
+
+// An import carried out on a copy of the library and saved, apart from the
+// service: on any thread.
+struct ImportSaving {
+    Text folder;
+    bool saved = false;
+    std::shared_ptr<LoadedLibrary> library;
+    std::shared_ptr<const LibraryIndex> index; // of the library
+};
+
 // A pack read and weighed before anything changes: either why nothing can be
 // imported, or the plan with the questions to put to the seller (GBK).
 struct ImportProposal {
@@ -49,7 +72,21 @@ struct ImportProposal {
 
 class LibraryService {
 public:
+    // A library file or pack larger than this is read in the background
+    // (when a runner is given): smaller ones are read in well under a frame.
+    static constexpr std::size_t kReadAtOnceBytes = std::size_t{256} << 10;
+
     explicit LibraryService(std::chrono::nanoseconds settle_time = LibraryCache::kSettleTime);
+
+    // From now on a large library file is read, and its index made, by the
+    // runner; without one (the default) every look reads at once.
+    void read_in_background(ReadingRunner runner) { runner_ = std::move(runner); }
+    // Runs `then` once the library is the file's as it is now: at once when
+    // it is, or when the file is small enough to read at once; otherwise once
+    // the runner has read it, in the order they were asked for.
+    void when_current(HostServices& host, std::function<void()> then);
+    // A reading in the background is under way.
+    bool loading() const { return loading_; }
 
     // The library as its file has it now (a change not yet saved laid over
     // it). Looks at the file: use it when a window opens and for a press.
@@ -62,7 +99,8 @@ public:
     // The library file is there but cannot be read, and is never saved over.
     bool file_unreadable() const { return current_->state == LibraryFileState::Unreadable; }
 
-    // A reply button's press: its reply as the library has it.
+    // A reply button's press: its reply as the library has it, once the
+    // library is current (when_current).
     void press_button(HostServices& host, ControlName button);
     // A reply used from the library: shown and copied as its button does,
     // then stamped as the most recently used one.
@@ -92,6 +130,18 @@ public:
     // Replies the seller edited are replaced only when she agreed to it.
     ChangeOutcome import(HostServices& host, const ImportPlan& plan, bool replace_edited);
 
+    // The same import in two steps that may run on any thread, for a pack
+    // or library large enough (import_takes_long) to be imported in the
+    // background. Each gives nothing once `stop` is asked for, and then the
+    // library and its file are as they were; take_import takes what the
+    // second one saved.
+    bool import_takes_long(HostServices& host, const Text& path) const;
+    std::function<std::optional<ImportProposal>(std::stop_token)>
+    proposing_import(const Text& path) const;
+    std::function<std::optional<ImportSaving>(std::stop_token)>
+    importing(HostServices& host, const ImportPlan& plan, bool replace_edited) const;
+    ChangeOutcome take_import(ImportSaving saving);
+
     // 配置.ini [话术库] 使用后关闭: whether the library window closes after a
     // reply is used.
     bool close_after_use(HostServices& host) const;
@@ -102,6 +152,11 @@ private:
     // that returns false changed nothing, and nothing is saved.
     ChangeOutcome change(HostServices& host, const std::function<bool(ReplyLibrary&)>& edit,
                          std::optional<ReplyId> reply = std::nullopt);
+    // A changed library kept, and kept as the file's when it was saved.
+    ChangeOutcome keep(const Text& folder, bool saved, std::shared_ptr<LoadedLibrary> changed,
+                       std::optional<ReplyId> reply);
+    std::function<LibraryReading()> reading(const Text& folder) const;
+    void take(LibraryReading reading);
 
     DeletionHistory deletions_;
     LibraryCache cache_;
@@ -111,6 +166,9 @@ private:
     std::shared_ptr<const LoadedLibrary> read_;
     bool unsaved_ = false;
     std::shared_ptr<const LibraryIndex> index_;
+    ReadingRunner runner_;
+    bool loading_ = false;
+    std::vector<std::function<void()>> waiting_; // for the reading under way
 };
 
 } // namespace library

@@ -159,9 +159,11 @@ bool written_by_the_program(std::string_view data)
 // library the file holds now (nothing when there is no file: it was never
 // written, or removed by hand) and gives the
 // one to write. A file that cannot be read is never saved over; one the
-// program did not write is copied to the backup first.
+// program did not write is copied to the backup first. Nothing is written
+// once `stop` is asked for.
 bool save_over_file(const Text& folder,
-                    const std::function<ReplyLibrary(std::optional<ReplyLibrary>)>& edit)
+                    const std::function<ReplyLibrary(std::optional<ReplyLibrary>)>& edit,
+                    const std::stop_token& stop = {})
 {
     // The user's folder of an installed copy is made by the first save.
     make_folders(folder);
@@ -177,14 +179,17 @@ bool save_over_file(const Text& folder,
         const bool same_as_before = before && data == *before;
         const bool kept = data.empty() || (same_as_before && (ours_before || backed_up)) ||
                           (!same_as_before && written_by_the_program(data));
-        if (!file || !kept) {
+        if (!file || !kept || stop.stop_requested()) {
             refused = true;
             return std::string(data);
         }
         struct stat st {};
         const bool exists = stat(path.c_str(), &st) == 0;
-        return library_file_contents(
+        std::string contents = library_file_contents(
             edit(exists ? std::optional<ReplyLibrary>(library_from(*file)) : std::nullopt));
+        // The last moment before the file is written.
+        refused = stop.stop_requested();
+        return refused ? std::string(data) : contents;
     });
     return saved && !refused;
 }
@@ -196,14 +201,18 @@ bool save_library(const Text& folder, const ReplyLibrary& library)
     return save_over_file(folder, [&](const std::optional<ReplyLibrary>&) { return library; });
 }
 
-bool save_library_changes(const Text& folder, const ReplyLibrary& base, ReplyLibrary& library)
+bool save_library_changes(const Text& folder, const ReplyLibrary& base, ReplyLibrary& library,
+                          const std::stop_token& stop)
 {
     std::optional<ReplyLibrary> saved;
-    const bool ok = save_over_file(folder, [&](const std::optional<ReplyLibrary>& now) {
-        // No file: nothing saved by another copy to keep.
-        saved = now ? merged_library(base, library, *now) : library;
-        return *saved;
-    });
+    const bool ok = save_over_file(
+        folder,
+        [&](const std::optional<ReplyLibrary>& now) {
+            // No file: nothing saved by another copy to keep.
+            saved = now ? merged_library(base, library, *now) : library;
+            return *saved;
+        },
+        stop);
     if (ok && saved)
         library = std::move(*saved);
     return ok;

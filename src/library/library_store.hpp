@@ -4,6 +4,8 @@
 // leaves the old file or the new one. A file the program did not write itself
 // (saved by a text editor) is kept as 话术.ini.bak before it is first
 // replaced.
+#include <stop_token>
+
 #include "host/host_services.hpp"
 #include "host/text.hpp"
 #include "library/library_file.hpp"
@@ -46,8 +48,10 @@ bool save_library(const Text& folder, const ReplyLibrary& library);
 // program last read or saved it) into the file as it is now, so that what
 // another copy of the program saved meanwhile stays (see library_merge.hpp).
 // Then `library` is what was saved, its replies with the ids they had. False
-// as above, and then both are as they were.
-bool save_library_changes(const Text& folder, const ReplyLibrary& base, ReplyLibrary& library);
+// as above, and then both are as they were; also when `stop` was asked for
+// before the file was written.
+bool save_library_changes(const Text& folder, const ReplyLibrary& base, ReplyLibrary& library,
+                          const std::stop_token& stop = {});
 
 // The built-in library with what the file holds laid over it: edited
 // built-ins, the seller's groups and replies, hidden built-ins, use stamps.

@@ -43,6 +43,11 @@ inline constexpr std::string_view kGroupNamePrompt = "分组名称：";
 inline constexpr std::string_view kMoveToPrompt = "移到分组：";
 inline constexpr std::string_view kPackFilter = "话术包 (*.ini);;所有文件 (*)";
 inline constexpr std::string_view kPackDefaultName = "话术包.ini";
+// While a large library or pack is read or imported.
+inline constexpr std::string_view kLoadingLine = "正在读取话术库，请稍候……";
+inline constexpr std::string_view kImportReadingLine = "正在读取话术包……";
+inline constexpr std::string_view kImportSavingLine = "正在导入并保存话术……";
+inline constexpr std::string_view kImportCancellingLine = "正在取消导入……";
 
 // Questions and messages (GBK through the host's message box).
 inline constexpr std::string_view kDeleteGroupQuestion = "删除这个分组和其中的全部话术吗？";

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_pack_file_dialog.hpp"
+#include "platform/qt_pack_import.hpp"
 #include "platform/qt_reply_editor.hpp"
 #include "platform/qt_reply_list_model.hpp"
 
@@ -68,6 +70,9 @@ void LibraryWindow::build()
     shown_ = new ReplyListModel(this);
     replies_->setModel(shown_);
     close_after_use_ = new QCheckBox(ui_text(library::kCloseAfterUse));
+    loading_ = new QLabel(ui_text(library::kLoadingLine));
+    loading_->setObjectName("loading");
+    loading_->hide();
 
     connect(groups_, &QListWidget::itemSelectionChanged, this, [this] { fill_replies(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { fill_replies(); });
@@ -108,6 +113,7 @@ void LibraryWindow::build()
 
     auto* list = new QVBoxLayout;
     list->addWidget(search_);
+    list->addWidget(loading_);
     list->addWidget(replies_);
     list->addWidget(close_after_use_);
     auto* layout = new QHBoxLayout(this);
@@ -124,13 +130,24 @@ void LibraryWindow::open_library()
         close_after_use_->setChecked(library_.close_after_use(host_));
     }
     search_->clear();
-    library_.refresh(host_);
-    reload();
+    // A large library is read in the background: the window shows at once,
+    // saying so, and lists it (found by what was typed meanwhile) once read.
+    library_.when_current(host_, [this] { loaded(); });
+    loading_->setVisible(library_.loading());
     show();
     raise();
     activateWindow();
     search_->setFocus();
-    if (library_.file_unreadable())
+    if (!library_.loading() && library_.file_unreadable())
+        tell_unreadable_file();
+}
+
+void LibraryWindow::loaded()
+{
+    const bool waited = loading_->isVisible();
+    loading_->hide();
+    reload();
+    if (waited && library_.file_unreadable())
         tell_unreadable_file();
 }
 
@@ -180,6 +197,8 @@ std::vector<std::size_t> LibraryWindow::chosen_groups() const
 
 void LibraryWindow::fill_replies()
 {
+    if (library_.loading())
+        return;
     const std::optional<ReplyId> current = current_reply();
     std::shared_ptr<const library::LibraryIndex> index = library_.index();
     std::vector<ReplyId> found = index->filter(from_desktop_text(search_->text()), chosen_groups());
@@ -355,20 +374,9 @@ void LibraryWindow::export_pack()
 void LibraryWindow::import_pack()
 {
     const QString path = choose_file_(this, false);
-    if (path.isEmpty())
-        return;
-    const library::ImportProposal proposal = library_.propose_import(file_system_path(path));
-    if (!proposal.refusal.empty()) {
-        tell_seller(this, to_desktop_text(proposal.refusal));
-        return;
-    }
-    const Text caption = gbk(library::kLibraryCaption);
-    if (host_.message_box(proposal.question, kButtonsYesNo, caption) != kAnswerYes)
-        return;
-    const bool replace_edited =
-        !proposal.edited_question.empty() &&
-        host_.message_box(proposal.edited_question, kButtonsYesNo, caption) == kAnswerYes;
-    changed(library_.import(host_, proposal.plan, replace_edited));
+    if (!path.isEmpty())
+        PackImport::start(this, host_, library_, file_system_path(path),
+                          [this](const library::ChangeOutcome& outcome) { changed(outcome); });
 }
 
 void LibraryWindow::tell(std::string_view utf8)

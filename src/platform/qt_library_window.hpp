@@ -14,6 +14,7 @@
 #include "library/library_service.hpp"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -42,6 +43,8 @@ protected:
 
 private:
     void build();
+    // Lists the library once it is read.
+    void loaded();
     void fill_groups();
     void fill_replies();
     // The groups chosen on the left; every group when none or 全部话术 is.
@@ -76,4 +79,5 @@ private:
     QListView* replies_ = nullptr;
     ReplyListModel* shown_ = nullptr;
     QCheckBox* close_after_use_ = nullptr;
+    QLabel* loading_ = nullptr; // shown while a large library is read
 };

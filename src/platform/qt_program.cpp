@@ -1,6 +1,7 @@
 #include "platform/qt_program.hpp"
 
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "update/checks_for_updates.hpp"
 #include "update/update_texts.hpp"
 #include "platform/qt_accessibility.hpp"
+#include "platform/qt_background.hpp"
 #include "platform/qt_end_request.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
@@ -59,9 +61,16 @@ void Program::start(bool show_window)
     const std::optional<ReleaseNews> news =
         release_fetch_ ? release_fetch_->wait_until(started + kUpdateAnswerWait) : std::nullopt;
     reply_library_ = new ReplyLibraryUi(*window_, *host_, library_);
+    // A large library is read on a thread of its own while the window
+    // answers; a reply press made meanwhile waits for it.
+    library_.read_in_background([window = window_.get()](auto read, auto take) {
+        run_in_background<library::LibraryReading>(window, std::move(read), std::move(take));
+    });
     OnWindowCreated(*host_, news);
     if (show_window)
         window_->show_centred();
+    // Read once the window is up, so that the first press finds it ready.
+    QTimer::singleShot(0, window_.get(), [this] { library_.when_current(*host_, [] {}); });
     if (news || !release_fetch_)
         return;
     // The answer comes on the fetching thread and is handed to this thread's

@@ -1,7 +1,9 @@
 // Libraries of many replies: every reply found where it stands after any
 // change (the library keeps their places instead of walking its groups);
 // arranging a group in one pass is moving each reply in turn; a library of
-// 100,000 replies reads back whole; a large pack imports whole or not at all.
+// 100,000 replies reads back whole; a large pack imports whole or not at all,
+// and an import stopped at any step changes nothing; a large file is read by
+// the runner given, and the presses made meanwhile wait for it in order.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,11 +12,14 @@
 
 #include "host/charset.hpp"
 #include "library/library_contents.hpp"
+#include "library/library_service.hpp"
 #include "library/library_store.hpp"
 #include "library/library_texts.hpp"
 #include "library/reply_packs.hpp"
 #include "support/big_library.hpp"
+#include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
+#include "replies/reply_texts.hpp"
 #include "window/control_names.hpp"
 
 using namespace library;
@@ -208,6 +213,66 @@ TEST(LargePack, ImportsWholeOrNotAtAll)
     EXPECT_EQ(last.replies.size(), big_library::kRepliesPerGroup);
     EXPECT_EQ(last.replies.back().title, big_library::title(kPack - 1));
     EXPECT_TRUE(last.replies.back().imported);
+}
+
+TEST(LargePack, AnImportStoppedAtAnyStepChangesNothing)
+{
+    const TempDir folder;
+    RecordingHost host(folder.path());
+    const std::string library_bytes = big_library::library_file(1000);
+    folder.write_file("话术.ini", library_bytes);
+    const std::string pack = folder.write_file("pack.ini", big_library::pack_file(3000));
+    LibraryService service;
+    const std::string before = library_test::summary(service.refresh(host));
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(service.proposing_import(pack)(stopped.get_token()).has_value())
+        << "stopped while the pack is read";
+    const std::optional<ImportProposal> proposal = service.proposing_import(pack)({});
+    ASSERT_TRUE(proposal.has_value());
+    ASSERT_TRUE(proposal->refusal.empty());
+    EXPECT_FALSE(service.importing(host, proposal->plan, true)(stopped.get_token()).has_value())
+        << "stopped before the file is written";
+    EXPECT_EQ(folder.read_file("话术.ini"), library_bytes);
+    EXPECT_EQ(library_test::summary(service.refresh(host)), before);
+
+    std::optional<ImportSaving> saving = service.importing(host, proposal->plan, true)({});
+    ASSERT_TRUE(saving.has_value());
+    EXPECT_TRUE(service.take_import(std::move(*saving)).saved);
+    EXPECT_TRUE(service.library().find_group(big_library::group_name(2999)).has_value());
+    EXPECT_EQ(library_test::summary(LibraryService().refresh(host)),
+              library_test::summary(service.library()))
+        << "what was taken is what the file holds";
+}
+
+TEST(LibraryReading, ALargeFileIsReadByTheRunnerAndPressesMadeMeanwhileWaitInOrder)
+{
+    const TempDir folder;
+    RecordingHost host(folder.path());
+    LibraryService service;
+    std::vector<std::function<void()>> readings; // run when the test says
+    service.read_in_background(
+        [&readings](auto read, auto take) { readings.push_back([read, take] { take(read()); }); });
+    const Text first = gbk(find_reply(control::按钮3导航)->text);
+
+    service.press_button(host, control::按钮3导航);
+    EXPECT_TRUE(readings.empty()) << "no file: nothing to read in the background";
+    EXPECT_EQ(host.clipboard, first);
+
+    folder.write_file("话术.ini", big_library::library_file(5000));
+    ASSERT_GT(big_library::library_file(5000).size(), LibraryService::kReadAtOnceBytes);
+    service.press_button(host, control::按钮9);
+    service.press_button(host, control::按钮3导航);
+    EXPECT_TRUE(service.loading());
+    ASSERT_EQ(readings.size(), 1u) << "one reading for both presses";
+    EXPECT_EQ(host.clipboard_writes, 1) << "the presses wait for the reading";
+
+    readings.front()();
+    EXPECT_FALSE(service.loading());
+    EXPECT_EQ(host.clipboard_writes, 3);
+    EXPECT_EQ(host.clipboard, first) << "the presses in the order they were made";
+    EXPECT_EQ(service.library().groups().size(), kBuiltinFrames.size() + 5);
 }
 
 } // namespace
