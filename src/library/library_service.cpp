@@ -328,8 +328,13 @@ bool LibraryService::close_after_use(HostServices& host) const
 
 void LibraryService::set_close_after_use(HostServices& host, bool close) const
 {
-    host.ini_write(SettingsPath(host), gbk(kLibrarySettingsSection), gbk(kCloseAfterUseKey),
-                   Text(close ? kSettingOn : kSettingOff));
+    // In order with the other settings saves, in the background: a lock on
+    // the settings folder held by another program never holds up the window.
+    // A write that fails is made again by the next click.
+    host.ini_write_in_order(SettingsPath(host),
+                            {{gbk(kLibrarySettingsSection), gbk(kCloseAfterUseKey),
+                              Text(close ? kSettingOn : kSettingOff), false}},
+                            [](bool) {});
 }
 
 ChangeOutcome LibraryService::change(HostServices& host,
