@@ -23,14 +23,24 @@ constexpr auto kHandleLimit = seconds(60);
 
 } // namespace
 
-DrivenWindow::DrivenWindow(XSession& x, const std::vector<std::string>& argv)
+DrivenWindow::DrivenWindow(XSession& x, const std::vector<std::string>& argv,
+                           Clock::duration ping_every)
     : x_(x), program_(x, argv)
 {
     const Clock::time_point t0 = program_.started();
     if (!program_.wait_mapped(t0 + kStartLimit))
         throw std::runtime_error(argv.front() + " showed no window");
+    const bool pinging = ping_every != Clock::duration::zero();
+    if (pinging) {
+        program_.take_longest_ping_wait();
+        x_.set_ticker(ping_every, [this] { program_.send_ping(); });
+    }
     x_.pump_until(t0 + kStartTime);
     settle();
+    if (pinging) {
+        x_.set_ticker({}, {});
+        longest_ping_while_starting_ = program_.take_longest_ping_wait();
+    }
     program_.client_origin(origin_x_, origin_y_);
 }
 

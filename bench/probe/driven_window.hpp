@@ -12,7 +12,13 @@ class DrivenWindow {
 public:
     // Starts the program and returns once its window is shown, the program
     // has had `kStartTime` to finish starting and the window has stopped drawing.
-    DrivenWindow(XSession& x, const std::vector<std::string>& argv);
+    // With `ping_every`, the window is pinged that often from its mapping on,
+    // as a window manager pings it.
+    DrivenWindow(XSession& x, const std::vector<std::string>& argv,
+                 Clock::duration ping_every = Clock::duration::zero());
+
+    // The longest a ping waited for its answer while the program started.
+    Clock::duration longest_ping_while_starting() const { return longest_ping_while_starting_; }
 
     LaunchedProgram& program() { return program_; }
 
@@ -38,4 +44,5 @@ private:
     LaunchedProgram program_;
     int origin_x_ = 0;
     int origin_y_ = 0;
+    Clock::duration longest_ping_while_starting_{};
 };
