@@ -7,8 +7,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
+
+// On Linux a thread's own niceness: that of the thread running the work.
+inline constexpr int kBackgroundNiceness = 10;
 
 template <typename Result>
 void run_in_background(QObject* receiver, std::function<Result()> work,
@@ -17,6 +21,8 @@ void run_in_background(QObject* receiver, std::function<Result()> work,
     QThreadPool::globalInstance()->start([receiver = QPointer<QObject>(receiver),
                                           work = std::move(work),
                                           done = std::move(done)]() mutable {
+        // The window's thread comes first when both want the processor.
+        setpriority(PRIO_PROCESS, 0, kBackgroundNiceness);
         auto result = std::make_shared<Result>(work());
         // Handed to the application, which outlives every receiver: the
         // receiver is asked for only on the window's thread. Work that ends
