@@ -260,3 +260,52 @@ TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
     EXPECT_FALSE(errors.contains(QLatin1String("Wayland does not support")))
         << errors.toStdString();
 }
+
+// Where nothing may type for the program (a native Wayland session), --pick
+// opens the picker of a program started for it, hidden; the typed search and
+// Enter leave the reply, its placeholder filled, on the clipboard as another
+// Wayland client pastes it.
+TEST(WaylandProgram, PickThenEnterLeavesTheFilledReplyOnTheClipboard)
+{
+    const char* shipped = std::getenv("TOOLBOX_PROGRAM");
+    ASSERT_NE(shipped, nullptr) << "TOOLBOX_PROGRAM names the program to start";
+    TempDir folder;
+    const std::string program = folder.file("toolbox");
+    std::filesystem::copy_file(shipped, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    folder.write_file("配置.ini", gbk("[配置]\r\n优惠代码=VIP888\r\n"));
+    folder.write_file("话术.ini",
+                      gbk("[我的话术]\r\n标题1=专属暗号\r\n内容1=您的优惠码是{优惠代码}\r\n"));
+
+    QProcess toolbox;
+    toolbox.setWorkingDirectory(QStringLiteral("/"));
+    toolbox.start(QString::fromStdString(program), {QStringLiteral("--pick")});
+    ASSERT_TRUE(toolbox.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    QJsonObject picker;
+    while (timer.elapsed() < 60000 && toolbox.state() == QProcess::Running) {
+        picker = compositor_view(toolbox.processId());
+        if (picker.value(QStringLiteral("focused")).toBool())
+            break;
+        toolbox.waitForFinished(100);
+    }
+    ASSERT_TRUE(picker.value(QStringLiteral("focused")).toBool())
+        << "the picker never got the keyboard";
+
+    ASSERT_TRUE(run_tool(QStringLiteral("wtype"), {QStringLiteral("zsah")}));
+    ASSERT_TRUE(
+        run_tool(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")}));
+    std::string pasted;
+    timer.restart();
+    while (timer.elapsed() < kPatienceMs && pasted != "您的优惠码是VIP888") {
+        const auto text = run_tool(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+        pasted = text ? text->toStdString() : std::string{};
+        toolbox.waitForFinished(100);
+    }
+    EXPECT_EQ(pasted, "您的优惠码是VIP888");
+    EXPECT_EQ(toolbox.state(), QProcess::Running) << "the program runs on, hidden";
+    toolbox.terminate();
+    ASSERT_TRUE(toolbox.waitForFinished(30000));
+    EXPECT_EQ(toolbox.exitCode(), 0);
+}
