@@ -27,12 +27,10 @@ struct SettingsMemory {
     bool told_unreadable = false;
 };
 
-// Message box button sets and answers (an OK box answers kAnswerOk).
-inline constexpr int kButtonsOk = 0;
-inline constexpr int kButtonsYesNo = 4;
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerYes = 5;
-inline constexpr int kAnswerNo = 6;
+// The buttons a message box offers, and the one the seller pressed (an OK
+// box answers Ok).
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
 
 class HostServices {
 public:
@@ -56,7 +54,8 @@ public:
     // Hands the address to the desktop's open action as one argument; false
     // when the desktop has no open action or it failed.
     virtual bool open_url(const Text& address) = 0;
-    virtual int message_box(const Text& text, int buttons, const Text& caption) = 0;
+    virtual MessageAnswer message_box(const Text& text, MessageButtons buttons,
+                                      const Text& caption) = 0;
     // Blocks the UI thread: no event is handled meanwhile.
     virtual void sleep_ms(int milliseconds) = 0;
     // Ends the program at once with the exit code; does not return.

@@ -89,9 +89,9 @@ bool QtHost::open_url(const Text& address)
 // The one button of an OK box, in the program's language.
 constexpr const char* kOkCaption = "确定";
 
-int QtHost::message_box(const Text& text, int buttons, const Text& caption)
+MessageAnswer QtHost::message_box(const Text& text, MessageButtons buttons, const Text& caption)
 {
-    const bool ok_only = buttons == kButtonsOk;
+    const bool ok_only = buttons == MessageButtons::Ok;
     QMessageBox box(QMessageBox::NoIcon, to_desktop_text(caption), to_desktop_text(text),
                     ok_only ? QMessageBox::Ok : QMessageBox::Yes | QMessageBox::No, nullptr);
     box.setWindowModality(Qt::ApplicationModal);
@@ -100,9 +100,9 @@ int QtHost::message_box(const Text& text, int buttons, const Text& caption)
     if (ok_only) {
         box.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOkCaption));
         box.exec();
-        return kAnswerOk;
+        return MessageAnswer::Ok;
     }
-    return box.exec() == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+    return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
 void QtHost::sleep_ms(int milliseconds)

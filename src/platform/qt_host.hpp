@@ -22,7 +22,8 @@ public:
     bool set_clipboard_text(const Text& text) override;
     Text get_clipboard_text() override;
     bool open_url(const Text& address) override;
-    int message_box(const Text& text, int buttons, const Text& caption) override;
+    MessageAnswer message_box(const Text& text, MessageButtons buttons,
+                              const Text& caption) override;
     void sleep_ms(int milliseconds) override;
     [[noreturn]] void exit_program(int code) override;
 

@@ -357,8 +357,8 @@ void LibraryWindow::delete_group()
     const std::vector<std::size_t> groups = chosen_groups();
     if (groups.size() != 1 || library().groups()[groups.front()].builtin())
         return;
-    if (host_.message_box(gbk(library::kDeleteGroupQuestion), kButtonsYesNo,
-                          gbk(library::kLibraryCaption)) != kAnswerYes)
+    if (host_.message_box(gbk(library::kDeleteGroupQuestion), MessageButtons::YesNo,
+                          gbk(library::kLibraryCaption)) != MessageAnswer::Yes)
         return;
     groups_->clearSelection();
     changed(library_.remove_group(host_, groups.front()));

@@ -65,13 +65,14 @@ void PackImport::proposed(const std::optional<library::ImportProposal>& proposal
         return;
     }
     const Text caption = gbk(library::kLibraryCaption);
-    if (host_.message_box(proposal->question, kButtonsYesNo, caption) != kAnswerYes) {
+    if (host_.message_box(proposal->question, MessageButtons::YesNo, caption) !=
+        MessageAnswer::Yes) {
         end();
         return;
     }
-    const bool replace_edited =
-        !proposal->edited_question.empty() &&
-        host_.message_box(proposal->edited_question, kButtonsYesNo, caption) == kAnswerYes;
+    const bool replace_edited = !proposal->edited_question.empty() &&
+                                host_.message_box(proposal->edited_question, MessageButtons::YesNo,
+                                                  caption) == MessageAnswer::Yes;
     import(proposal->plan, replace_edited);
 }
 

@@ -92,7 +92,7 @@ bool unreadable(HostServices& host, const Text& path)
     SettingsMemory& memory = host.settings_memory();
     if (!memory.told_unreadable) {
         memory.told_unreadable = true;
-        host.message_box(gbk(settings::kTooLargeBefore) + from_desktop(path), kButtonsOk,
+        host.message_box(gbk(settings::kTooLargeBefore) + from_desktop(path), MessageButtons::Ok,
                          gbk(settings::kTooLargeCaption));
     }
     return true;
@@ -149,7 +149,7 @@ bool save_settings(HostServices& host, SettingGroup group)
             host.settings_memory().seen.erase(name);
         host.message_box(join_texts({gbk(settings::kNotSavedBefore), from_desktop(path),
                                      gbk(settings::kNotSavedAfter)}),
-                         kButtonsOk, gbk(settings::kNotSavedCaption));
+                         MessageButtons::Ok, gbk(settings::kNotSavedCaption));
     });
     return !*failed;
 }

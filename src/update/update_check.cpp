@@ -74,7 +74,7 @@ void offer_update(HostServices& host, const ReleaseNews& news,
 
     const Text message =
         join_texts({gbk(kOfferBefore), shown_version(latest_version), gbk(kOfferAfter)});
-    if (host.message_box(message, kButtonsYesNo, gbk(kOfferCaption)) != kAnswerYes)
+    if (host.message_box(message, MessageButtons::YesNo, gbk(kOfferCaption)) != MessageAnswer::Yes)
         return;
     if (before_leaving)
         before_leaving();

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ReleaseNewsAtStart, YesBeforeTheWindowEndsBeforeAnySettingIsRead)
 {
-    host.message_box_answer = kAnswerYes;
+    host.message_box_answer = MessageAnswer::Yes;
     const auto news = news_of("<title>Talvano工具箱2.0~");
 
     EXPECT_EQ(run([&] { OnWindowCreated(host, news); }), 0);
@@ -62,7 +62,7 @@ TEST_F(ReleaseNewsAtStart, YesBeforeTheWindowEndsBeforeAnySettingIsRead)
 
 TEST_F(ReleaseNewsAtStart, NoOfferOrNoAnswerYetLoadsTheSettings)
 {
-    host.message_box_answer = kAnswerNo;
+    host.message_box_answer = MessageAnswer::No;
     const std::optional<ReleaseNews> cases[] = {news_of("<title>Talvano工具箱2.0~"),
                                                 news_of("<title>Talvano工具箱1.9~"), std::nullopt};
     for (const auto& news : cases) {
@@ -77,7 +77,7 @@ TEST_F(ReleaseNewsAtStart, NoOfferOrNoAnswerYetLoadsTheSettings)
 
 TEST_F(ReleaseNewsAtStart, YesToALateOfferSavesWhatClosingSavesThenOpensAndEnds)
 {
-    host.message_box_answer = kAnswerYes;
+    host.message_box_answer = MessageAnswer::Yes;
     host.control(control::优惠代码).content = "CD34";
     host.control(control::邮箱).content = "unsaved@shop.cn";
 
@@ -92,7 +92,7 @@ TEST_F(ReleaseNewsAtStart, YesToALateOfferSavesWhatClosingSavesThenOpensAndEnds)
 
 TEST_F(ReleaseNewsAtStart, NoToALateOfferChangesNothing)
 {
-    host.message_box_answer = kAnswerNo;
+    host.message_box_answer = MessageAnswer::No;
     host.control(control::优惠代码).content = "CD34";
 
     EXPECT_EQ(run([&] { offer_late_update(host, news_of("<title>Talvano工具箱2.0~")); }),

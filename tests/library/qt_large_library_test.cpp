@@ -135,7 +135,7 @@ protected:
         open_loaded_library();
         library_window().set_file_chooser(
             [pack](QWidget*, bool) { return QString::fromStdString(pack); });
-        answer_message_boxes(kAnswerYes);
+        answer_message_boxes(MessageAnswer::Yes);
         count_ticks_while([this] { return import_progress() && import_progress()->isVisible(); });
     }
 

@@ -354,7 +354,7 @@ TEST_P(PackFile, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
 
     close();
     std::filesystem::remove(library::library_path(folder().path()));
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
     start();
     open_library();
     library_window().set_file_chooser([&](QWidget*, bool saving) {
@@ -383,7 +383,7 @@ TEST_F(Library, ImportingOverAnEditedReplyAsksFirst)
         mine.set_text(mine.find_builtin(control::按钮10)->id, gbk("我改的文字"));
         ASSERT_TRUE(library::save_library(folder().path(), mine));
     }
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
     start();
     open_library();
     library_window().set_file_chooser([&](QWidget*, bool) { return QString::fromStdString(pack); });
@@ -470,7 +470,7 @@ TEST_F(Library, UnreadableLibraryFileIsNamedAndLeftAsItIsWhenAReplyIsUsed)
 {
     const std::string garbage("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     folder().write_file("话术.ini", garbage);
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
     start();
     open_library();
     ASSERT_GT(listed_count(), 0);
@@ -500,7 +500,7 @@ TEST_P(DamagedPack, SaysWhyAndLeavesTheLibraryAsItWas)
         ASSERT_TRUE(library::save_library(folder().path(), mine));
     }
     const std::string before = library_file();
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
     start();
     open_library();
     library_window().set_file_chooser([&](QWidget*, bool) { return QString::fromStdString(pack); });

@@ -206,7 +206,7 @@ TEST_F(SettingsPlace, ASaveThatCannotBeWrittenIsToldOnceAndKeepsTheOldFile)
         const MessageBoxCall& box = host.message_boxes[0];
         EXPECT_EQ(box.text, gbk("无法写入配置文件：\r\n" + file + "\r\n刚才的设置没有保存。"));
         EXPECT_EQ(box.caption, gbk("配置未保存"));
-        EXPECT_EQ(box.buttons, kButtonsOk);
+        EXPECT_EQ(box.buttons, MessageButtons::Ok);
 
         // Closing the window is not silent either.
         OnWindowDestroying(host);

@@ -198,7 +198,7 @@ TEST_F(Settings, AFileTooLargeToReadIsToldOnceAndLeftAsItIs)
         EXPECT_EQ(copy.message_boxes[0].text,
                   gbk("配置文件太大，无法读取，已原样保留，设置不会写入：" + SettingsPath(copy)));
         EXPECT_EQ(copy.message_boxes[0].caption, gbk("配置未读取"));
-        EXPECT_EQ(copy.message_boxes[0].buttons, kButtonsOk);
+        EXPECT_EQ(copy.message_boxes[0].buttons, MessageButtons::Ok);
         struct stat after {};
         ASSERT_EQ(stat(SettingsPath(copy).c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";

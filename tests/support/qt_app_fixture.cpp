@@ -180,7 +180,7 @@ Program::PageFetch release_page_fetch(const std::optional<std::string>& address)
     };
 }
 
-AppFixture::AppFixture() : answer_(kAnswerNo)
+AppFixture::AppFixture() : answer_(MessageAnswer::No)
 {
     // The stand-in for the desktop's open command logs each argument on a
     // line of its own, and the argument count of each call.
@@ -266,9 +266,9 @@ void AppFixture::answer_pending_box()
         seen.buttons.push_back(shown_button_text(button));
     boxes_.push_back(seen);
     // A box with one button (OK) is closed with it; a question gets the answer.
-    const auto button = box->buttons().size() == 1 ? box->standardButton(box->buttons()[0])
-                        : answer_ == kAnswerYes    ? QMessageBox::Yes
-                                                   : QMessageBox::No;
+    const auto button = box->buttons().size() == 1      ? box->standardButton(box->buttons()[0])
+                        : answer_ == MessageAnswer::Yes ? QMessageBox::Yes
+                                                        : QMessageBox::No;
     if (QAbstractButton* choice = box->button(button))
         choice->click();
 }

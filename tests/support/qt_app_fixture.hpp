@@ -78,8 +78,8 @@ public:
     // closing the window does not stop a held fetch.
     void hold_release_page();
     void let_release_page_answer();
-    // The answer given to every message box (kAnswerYes or kAnswerNo).
-    void answer_message_boxes(int answer) { answer_ = answer; }
+    // The answer given to every message box (MessageAnswer::Yes or MessageAnswer::No).
+    void answer_message_boxes(MessageAnswer answer) { answer_ = answer; }
 
     // --- Program ---
     // Starts the program and waits until its window is on screen (unless the
@@ -160,7 +160,7 @@ private:
     std::optional<std::string> release_redirect_;
     std::optional<std::promise<void>> release_gate_;
     std::shared_future<void> release_gate_open_;
-    int answer_;
+    MessageAnswer answer_;
     std::vector<SeenMessageBox> boxes_;
     std::optional<int> exit_code_;
     std::unique_ptr<Program> program_;

@@ -73,7 +73,8 @@ bool RecordingHost::open_url(const Text& address)
     return open_works;
 }
 
-int RecordingHost::message_box(const Text& text, int buttons, const Text& caption)
+MessageAnswer RecordingHost::message_box(const Text& text, MessageButtons buttons,
+                                         const Text& caption)
 {
     calls.push_back("message_box");
     message_boxes.push_back({text, buttons, caption});

@@ -17,7 +17,7 @@ struct ProgramExit {
 
 struct MessageBoxCall {
     Text text;
-    int buttons;
+    MessageButtons buttons;
     Text caption;
 };
 
@@ -42,7 +42,7 @@ public:
     std::vector<Text> opened; // open_url, in order
     bool open_works = true;   // false: the desktop cannot open addresses
     std::vector<MessageBoxCall> message_boxes;
-    int message_box_answer = kAnswerNo;
+    MessageAnswer message_box_answer = MessageAnswer::No;
     std::vector<int> sleeps;
     std::vector<std::string> calls; // every platform call by name, in order
 
@@ -55,7 +55,8 @@ public:
     bool set_clipboard_text(const Text& text) override;
     Text get_clipboard_text() override;
     bool open_url(const Text& address) override;
-    int message_box(const Text& text, int buttons, const Text& caption) override;
+    MessageAnswer message_box(const Text& text, MessageButtons buttons,
+                              const Text& caption) override;
     void sleep_ms(int milliseconds) override;
     [[noreturn]] void exit_program(int code) override;
     Text program_directory() override;

@@ -77,7 +77,7 @@ TEST_P(UpdateAccepted, YesOpensTheReleasePageAndEndsBeforeTheWindowShows)
     if (had_settings)
         write_settings(kSettings);
     redirect_release_page(server.url("/s/release"));
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
     WindowShowCounter windows;
 
     start();
@@ -107,7 +107,7 @@ TEST_F(UpdateAtStart, NoLetsTheWindowComeUpWithTheSavedSettings)
 {
     write_settings(kSettings);
     redirect_release_page(server.url("/s/release"));
-    answer_message_boxes(kAnswerNo);
+    answer_message_boxes(MessageAnswer::No);
     WindowShowCounter windows;
 
     start();
@@ -140,7 +140,7 @@ TEST_F(UpdateAtStart, OwnVersionOrNoPageShowsNoBox)
         "http://127.0.0.1:" + std::to_string(LoopbackServer::unused_port()) + "/s/release",
     };
     write_settings(kSettings);
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
     for (const std::string& address : addresses) {
         SCOPED_TRACE(address);
         redirect_release_page(address);
@@ -182,7 +182,7 @@ TEST_F(UpdateAtStart, SilentServerLetsTheWindowComeUpWithTheSettingsAndNoBox)
     server.set_default(silent);
     write_settings(kSettings);
     redirect_release_page(server.url("/s/release"));
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
 
     start();
 
@@ -203,7 +203,7 @@ TEST_F(UpdateAtStart, LateAnswerIsOfferedBesideTheShownWindow)
     write_settings(kSettings);
     redirect_release_page(server.url("/s/release"));
     hold_release_page();
-    answer_message_boxes(kAnswerNo);
+    answer_message_boxes(MessageAnswer::No);
 
     start();
     ASSERT_TRUE(running());
@@ -240,7 +240,7 @@ void wait_for_requests(const LoopbackServer& server, std::size_t count)
 TEST_F(UpdateAtStart, AnswerAfterTheWindowClosedShowsNoBox)
 {
     redirect_release_page(server.url("/s/release"));
-    answer_message_boxes(kAnswerYes);
+    answer_message_boxes(MessageAnswer::Yes);
 
     hold_release_page();
     start();
@@ -282,7 +282,7 @@ TEST_F(UpdateAtStart, OfferShowsMarkupLiterallyInABoxOnTheScreen)
     }
     server.set_default(LoopbackReply::ok(release_page("1.9")));
     start();
-    host().message_box(gbk(picture + link), kButtonsYesNo, gbk("程序已更新"));
+    host().message_box(gbk(picture + link), MessageButtons::YesNo, gbk("程序已更新"));
 
     ASSERT_EQ(message_boxes().size(), 4u);
     EXPECT_EQ(message_boxes()[0].text,

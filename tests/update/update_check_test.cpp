@@ -154,7 +154,7 @@ TEST_P(ReleasePage, OffersOnlyAKnownDifferentVersion)
 {
     const PageCase& c = GetParam();
     server.on(kTarget, c.reply);
-    host.message_box_answer = kAnswerNo;
+    host.message_box_answer = MessageAnswer::No;
 
     ASSERT_TRUE(run_check(server.url(kTarget)));
 
@@ -163,7 +163,7 @@ TEST_P(ReleasePage, OffersOnlyAKnownDifferentVersion)
     if (c.offered) {
         ASSERT_EQ(host.message_boxes.size(), 1u);
         EXPECT_EQ(host.message_boxes[0].text, offer(*c.offered));
-        EXPECT_EQ(host.message_boxes[0].buttons, kButtonsYesNo);
+        EXPECT_EQ(host.message_boxes[0].buttons, MessageButtons::YesNo);
         EXPECT_EQ(host.message_boxes[0].caption, gbk("程序已更新"));
     } else {
         EXPECT_TRUE(host.message_boxes.empty()) << to_desktop(host.message_boxes[0].text);
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UpdateCheck, YesOpensTheReleasePageAndEndsTheProgram)
 {
     server.on(kTarget, LoopbackReply::ok(title_page(kTitle + "2.0~")));
-    host.message_box_answer = kAnswerYes;
+    host.message_box_answer = MessageAnswer::Yes;
 
     EXPECT_FALSE(run_check(server.url(kTarget)));
 
@@ -256,7 +256,7 @@ TEST_F(UpdateCheck, YesOpensTheReleasePageAndEndsTheProgram)
 TEST_F(UpdateCheck, NoReturnsWithNothingOpened)
 {
     server.on(kTarget, LoopbackReply::ok(title_page(kTitle + "2.0~")));
-    host.message_box_answer = kAnswerNo;
+    host.message_box_answer = MessageAnswer::No;
 
     EXPECT_TRUE(run_check(server.url(kTarget)));
 
@@ -272,7 +272,7 @@ TEST_F(UpdateCheck, UnreachablePageShowsNothing)
     LoopbackReply silent;
     silent.never_answer = true;
     server.on(kTarget, silent);
-    host.message_box_answer = kAnswerYes;
+    host.message_box_answer = MessageAnswer::Yes;
     const Text addresses[] = {
         server.url(kTarget),
         "http://127.0.0.1:" + std::to_string(LoopbackServer::unused_port()) + kTarget,
