@@ -56,8 +56,6 @@ public:
     virtual bool open_url(const Text& address) = 0;
     virtual MessageAnswer message_box(const Text& text, MessageButtons buttons,
                                       const Text& caption) = 0;
-    // Blocks the UI thread: no event is handled meanwhile.
-    virtual void sleep_ms(int milliseconds) = 0;
     // Ends the program at once with the exit code; does not return.
     [[noreturn]] virtual void exit_program(int code) = 0;
 

@@ -6,11 +6,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 #include "host/charset.hpp"
 #include "host/detached_launch.hpp"
@@ -103,11 +101,6 @@ MessageAnswer QtHost::message_box(const Text& text, MessageButtons buttons, cons
         return MessageAnswer::Ok;
     }
     return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
-}
-
-void QtHost::sleep_ms(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds));
 }
 
 void QtHost::exit_program(int code)

@@ -24,7 +24,6 @@ public:
     bool open_url(const Text& address) override;
     MessageAnswer message_box(const Text& text, MessageButtons buttons,
                               const Text& caption) override;
-    void sleep_ms(int milliseconds) override;
     [[noreturn]] void exit_program(int code) override;
 
     Text program_directory() override;

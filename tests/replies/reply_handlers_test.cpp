@@ -138,7 +138,6 @@ TEST_P(EveryReplyButton, ShowsItsTextInFrontAndCopiesAsItsActionSays)
     }
     EXPECT_TRUE(host.opened.empty());
     EXPECT_TRUE(host.message_boxes.empty());
-    EXPECT_TRUE(host.sleeps.empty());
 }
 
 TEST_P(EveryReplyButton, TextIsExactGbkWithCrLfBreaksOnly)

@@ -81,12 +81,6 @@ MessageAnswer RecordingHost::message_box(const Text& text, MessageButtons button
     return message_box_answer;
 }
 
-void RecordingHost::sleep_ms(int milliseconds)
-{
-    calls.push_back("sleep_ms");
-    sleeps.push_back(milliseconds);
-}
-
 void RecordingHost::exit_program(int code)
 {
     calls.push_back("exit_program");

@@ -43,7 +43,6 @@ public:
     bool open_works = true;   // false: the desktop cannot open addresses
     std::vector<MessageBoxCall> message_boxes;
     MessageAnswer message_box_answer = MessageAnswer::No;
-    std::vector<int> sleeps;
     std::vector<std::string> calls; // every platform call by name, in order
 
     Text get_content(ControlName control) override;
@@ -57,7 +56,6 @@ public:
     bool open_url(const Text& address) override;
     MessageAnswer message_box(const Text& text, MessageButtons buttons,
                               const Text& caption) override;
-    void sleep_ms(int milliseconds) override;
     [[noreturn]] void exit_program(int code) override;
     Text program_directory() override;
 
