@@ -96,7 +96,7 @@ MessageAnswer QtHost::message_box(const Text& text, MessageButtons buttons, cons
     // The text comes partly from the network: never markup, links or pictures.
     box.setTextFormat(Qt::PlainText);
     if (ok_only) {
-        box.button(QMessageBox::Ok)->setText(QString::fromUtf8(kOkCaption));
+        box.button(QMessageBox::Ok)->setText(ui_text(kOkCaption));
         box.exec();
         return MessageAnswer::Ok;
     }

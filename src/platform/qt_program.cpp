@@ -15,6 +15,7 @@
 #include "update/update_texts.hpp"
 #include "platform/qt_accessibility.hpp"
 #include "platform/qt_background.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "platform/qt_end_request.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
@@ -125,8 +126,7 @@ void prepare_application()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The desktop (a Wayland compositor in particular) matches the window to
     // the program's desktop entry and icon by this name.
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(
-        maker::kProgramId.data(), static_cast<qsizetype>(maker::kProgramId.size())));
+    QGuiApplication::setDesktopFileName(ui_text(maker::kProgramId));
 }
 
 int run_program(const Text& program_directory, bool show_window,

@@ -12,16 +12,12 @@
 #include <algorithm>
 
 #include "links/link_texts.hpp"
+#include "platform/qt_desktop_text.hpp"
 
 namespace {
 
 constexpr int kQuietZone = 4;
 constexpr int kLeastCopiedScale = 4;
-
-QString text_of(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 } // namespace
 
@@ -99,16 +95,16 @@ void QrCodeView::copy_image() const
 
 void QrCodeView::save_image_as()
 {
-    QFileDialog dialog(this, text_of(links::QrSaveAsCaption),
-                       QDir::home().filePath(text_of(links::QrSaveFileName)),
+    QFileDialog dialog(this, ui_text(links::QrSaveAsCaption),
+                       QDir::home().filePath(ui_text(links::QrSaveFileName)),
                        QStringLiteral("PNG (*.png)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     if (!save_png(image(), dialog.selectedFiles().constFirst()))
-        QMessageBox::warning(this, text_of(links::QrSaveAsCaption),
-                             text_of(links::QrSaveFailedText));
+        QMessageBox::warning(this, ui_text(links::QrSaveAsCaption),
+                             ui_text(links::QrSaveFailedText));
 }
 
 void QrCodeView::contextMenuEvent(QContextMenuEvent* event)
@@ -116,8 +112,8 @@ void QrCodeView::contextMenuEvent(QContextMenuEvent* event)
     if (matrix_.width == 0)
         return;
     QMenu menu(this);
-    menu.addAction(text_of(links::QrCopyImageCaption), this, &QrCodeView::copy_image);
-    menu.addAction(text_of(links::QrSaveAsCaption), this, &QrCodeView::save_image_as);
+    menu.addAction(ui_text(links::QrCopyImageCaption), this, &QrCodeView::copy_image);
+    menu.addAction(ui_text(links::QrSaveAsCaption), this, &QrCodeView::save_image_as);
     menu.exec(event->globalPos());
 }
 

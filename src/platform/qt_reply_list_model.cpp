@@ -30,10 +30,7 @@ QVariant ReplyListModel::data(const QModelIndex& index, int role) const
         return {};
     const library::ReplyId id = id_at(index.row());
     switch (role) {
-    case Qt::DisplayRole: {
-        const std::string_view line = index_->line(id);
-        return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    }
+    case Qt::DisplayRole: return ui_text(index_->line(id));
     case Qt::ToolTipRole: {
         const library::Reply* reply = index_->find(id);
         return reply ? to_desktop_text(reply->text) : QString();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "places/maker_places.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "platform/qt_html_viewer.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_qr_code_view.hpp"
@@ -122,8 +123,7 @@ TEST_F(Viewers, NoWebViewUntilTheNewsTabIsOpenedThenItsPageLoadsAtOnce)
     ASSERT_NE(news->page_view(), nullptr);
     EXPECT_TRUE(news->page_view()->isVisible());
     EXPECT_EQ(news->page_view()->geometry(), news->rect());
-    EXPECT_EQ(news->requested_address(),
-              QUrl(QString::fromUtf8(maker::kNewsPage.data(), maker::kNewsPage.size())));
+    EXPECT_EQ(news->requested_address(), QUrl(ui_text(maker::kNewsPage)));
     // Still nothing behind the hidden viewer.
     EXPECT_EQ(side->page_view(), nullptr);
 
@@ -140,8 +140,7 @@ TEST_F(Viewers, AGroupButtonLoadsTheHiddenViewer)
     HtmlViewer* side = window().viewer(control::超文本浏览框1);
     click(control::按钮35);
     ASSERT_NE(side->page_view(), nullptr);
-    EXPECT_EQ(side->requested_address(), QUrl(QString::fromUtf8(maker::kJuniorGroupInvite.data(),
-                                                                maker::kJuniorGroupInvite.size())));
+    EXPECT_EQ(side->requested_address(), QUrl(ui_text(maker::kJuniorGroupInvite)));
     EXPECT_FALSE(is_shown_flag(control::超文本浏览框1));
 }
 

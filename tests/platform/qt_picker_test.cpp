@@ -46,7 +46,7 @@ protected:
     }
     void type(std::string_view utf8)
     {
-        QTest::keyClicks(&search(), QString::fromUtf8(utf8.data(), utf8.size()));
+        QTest::keyClicks(&search(), ui_text(utf8));
         process_events();
     }
     void key(Qt::Key pressed)
@@ -56,9 +56,9 @@ protected:
     }
     void compose(std::string_view preedit, std::string_view commit = {})
     {
-        QInputMethodEvent event(QString::fromUtf8(preedit.data(), preedit.size()), {});
+        QInputMethodEvent event(ui_text(preedit), {});
         if (!commit.empty())
-            event.setCommitString(QString::fromUtf8(commit.data(), commit.size()));
+            event.setCommitString(ui_text(commit));
         QCoreApplication::sendEvent(&search(), &event);
         process_events();
     }

@@ -17,6 +17,7 @@
 #include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
 #include "library/reply_search.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -147,7 +148,7 @@ TEST_F(SessionInstanceTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds)
 
 TEST_F(SessionInstanceTest, PickStartsTheProgramHiddenOrOpensThePickerOfTheRunningOne)
 {
-    const QString picker = QString::fromUtf8(library::kLibraryCaption.data());
+    const QString picker = ui_text(library::kLibraryCaption);
     QProcess& first = start({QStringLiteral("--pick")});
     ASSERT_TRUE(wait_for_shown(first, {picker})) << "the picker alone, the window hidden";
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
@@ -256,7 +257,7 @@ TEST_F(PickerPaste, TheKeyATypedSearchAndEnterPasteTheReplyIntoTheFocusedClient)
     const QString main_window = wait_for_window_of(program);
     ASSERT_FALSE(main_window.isEmpty());
     const QStringList window_names = shown_window_names(program);
-    const QString picker = QString::fromUtf8(library::kLibraryCaption.data());
+    const QString picker = ui_text(library::kLibraryCaption);
 
     TextBoxClient client;
     ASSERT_FALSE(client.window().isEmpty());

@@ -406,7 +406,7 @@ void AppFixture::type_text(std::string_view name, std::string_view utf8)
     process_events();
     if (QWidget* target = widget(name)) {
         target->setFocus(Qt::OtherFocusReason);
-        type_into(target, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        type_into(target, ui_text(utf8));
     }
     process_events();
 }
@@ -429,8 +429,7 @@ std::string AppFixture::read_x_clipboard(std::string_view target)
     QStringList arguments{QStringLiteral("-o"), QStringLiteral("-selection"),
                           QStringLiteral("clipboard")};
     if (!target.empty())
-        arguments << QStringLiteral("-t")
-                  << QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size()));
+        arguments << QStringLiteral("-t") << ui_text(target);
     if (!run_while_serving(xclip, QStringLiteral("xclip"), arguments))
         return {};
     return xclip.readAllStandardOutput().toStdString();
@@ -464,7 +463,7 @@ void AppFixture::set_x_clipboard(std::string_view bytes, std::string_view target
     QStringList arguments{QStringLiteral("-i"), QStringLiteral("-selection"),
                           QStringLiteral("clipboard")};
     if (!target.empty())
-        arguments << QStringLiteral("-t") << QString::fromUtf8(target.data(), target.size());
+        arguments << QStringLiteral("-t") << ui_text(target);
     EXPECT_TRUE(run_while_serving(xclip, QStringLiteral("xclip"), arguments));
     // xclip takes the selection from a child of its own, after its parent has
     // ended: wait until it really holds it, or a press that follows could lose

@@ -19,6 +19,7 @@
 
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
+#include "platform/qt_desktop_text.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "window/control_names.hpp"
@@ -68,8 +69,7 @@ QJsonObject compositor_view(qint64 pid)
 
 QString program_id()
 {
-    return QString::fromUtf8(maker::kProgramId.data(),
-                             static_cast<qsizetype>(maker::kProgramId.size()));
+    return ui_text(maker::kProgramId);
 }
 
 class Wayland : public AppFixture {
