@@ -6,6 +6,7 @@
 
 #include "host/charset.hpp"
 #include "host/file_store.hpp"
+#include "host/text_lines.hpp"
 #include "host/text_functions.hpp"
 
 namespace {
@@ -34,32 +35,6 @@ bool names_equal(std::string_view a, std::string_view b)
             return false;
     }
     return true;
-}
-
-struct Line {
-    std::size_t begin; // content is [begin, end)
-    std::size_t end;
-    std::size_t next; // the line break is [end, next)
-};
-
-// Lines end at CR LF, LF or CR; the last line may have no break.
-std::vector<Line> split_lines(std::string_view data)
-{
-    std::vector<Line> lines;
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const std::size_t end = data.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) {
-            lines.push_back({at, data.size(), data.size()});
-            break;
-        }
-        std::size_t next = end + 1;
-        if (data[end] == '\r' && next < data.size() && data[next] == '\n')
-            ++next;
-        lines.push_back({at, end, next});
-        at = next;
-    }
-    return lines;
 }
 
 // The name of a "[name]" line (up to its last ']'), or nothing.
@@ -99,12 +74,12 @@ struct Place {
 };
 
 // Only the first section of the name counts, and in it the first line of the key.
-Place locate(std::string_view data, const std::vector<Line>& lines, std::string_view section,
+Place locate(std::string_view data, const std::vector<TextLine>& lines, std::string_view section,
              std::string_view key)
 {
     Place place;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = data.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        const std::string_view line = lines[i].in(data);
         if (auto name = section_of(line)) {
             if (place.section_found)
                 break; // the section ends at the next header
@@ -206,18 +181,18 @@ std::optional<KeyEntry> key_entry(const IniEntry& entry)
 std::string with_entry(std::string_view data, const KeyEntry& entry)
 {
     std::string updated;
-    const std::vector<Line> lines = split_lines(data);
+    const std::vector<TextLine> lines = split_lines(data);
     const Place place = locate(data, lines, entry.section, entry.key);
     if (place.key_found && entry.only_when_missing)
         return std::string(data);
     updated.reserve(data.size() + entry.line.size() + entry.section.size() + 8);
     if (place.key_found) {
-        const Line& line = lines[place.key_line];
+        const TextLine& line = lines[place.key_line];
         updated.append(data.substr(0, line.begin)).append(entry.line).append(data.substr(line.end));
     } else if (place.section_found) {
-        const Line& line = lines[place.last_filled];
+        const TextLine& line = lines[place.last_filled];
         updated.append(data.substr(0, line.next));
-        if (line.next == line.end) // the file ended without a line break
+        if (!line.ended()) // the file ended without a line break
             updated.append("\r\n");
         updated.append(entry.line).append("\r\n").append(data.substr(line.next));
     } else {
@@ -251,14 +226,13 @@ Text ini_read(const Text& file, const Text& section, const Text& key)
     if (!data)
         return Text();
     const std::string text = text_of(*data).text;
-    const std::vector<Line> lines = split_lines(text);
+    const std::vector<TextLine> lines = split_lines(text);
     const Place place = locate(text, lines, section_name, key_name);
     if (!place.key_found)
         return Text();
 
-    const Line& line = lines[place.key_line];
-    std::string_view value = trim_ini_blanks(
-        key_of(std::string_view(text).substr(line.begin, line.end - line.begin))->value);
+    const TextLine& line = lines[place.key_line];
+    std::string_view value = trim_ini_blanks(key_of(line.in(text))->value);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);

@@ -10,6 +10,7 @@
 #include "host/charset.hpp"
 #include "host/file_store.hpp"
 #include "host/ini_file.hpp"
+#include "host/text_lines.hpp"
 #include "host/text_functions.hpp"
 #include "library/library_texts.hpp"
 
@@ -33,42 +34,20 @@ bool binary(std::string_view data)
     return control || convert_encoding(to_bytes(Text(data)), "GB18030", "UTF-8").empty();
 }
 
-struct Line {
-    std::string_view text;
-    bool ended = false; // a line break follows it
-};
-
-// The lines as the file's reader counts them: ends at CR LF, LF or CR.
-std::vector<Line> lines_of(std::string_view data)
-{
-    std::vector<Line> lines;
-    std::size_t at = 0;
-    while (at < data.size()) {
-        const std::size_t end = data.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) {
-            lines.push_back({data.substr(at), false});
-            break;
-        }
-        lines.push_back({data.substr(at, end - at), true});
-        at = end + (data.substr(end, 2) == "\r\n" ? 2 : 1);
-    }
-    return lines;
-}
-
 // The number of the line where the pack breaks off, or 0 when it is whole:
 // a pack that begins with its first line must end with its last one; an
 // earlier pack must end with a line break.
 std::size_t cut_at(std::string_view data)
 {
-    const std::vector<Line> lines = lines_of(data);
+    const std::vector<TextLine> lines = split_lines(data);
     if (lines.empty())
         return 0;
-    if (lines.front().text != gbk(kPackFirstLine))
-        return lines.back().ended ? 0 : lines.size();
+    if (lines.front().in(data) != gbk(kPackFirstLine))
+        return lines.back().ended() ? 0 : lines.size();
     std::size_t last = lines.size();
-    while (last > 1 && trim_ini_blanks(lines[last - 1].text).empty())
+    while (last > 1 && trim_ini_blanks(lines[last - 1].in(data)).empty())
         --last;
-    return lines[last - 1].text == gbk(kPackLastLine) ? 0 : last;
+    return lines[last - 1].in(data) == gbk(kPackLastLine) ? 0 : last;
 }
 
 PackReading problem(PackProblem problem, std::size_t line = 0)
