@@ -7,11 +7,6 @@
 
 namespace {
 
-// Program-wide: the page in GB18030 and the version found in it (untrimmed),
-// set by the check at start and kept until the program ends.
-Text page_text;
-Text latest_version;
-
 // The version for the offer: without control characters (a character of two
 // bytes is taken whole, so its second byte is never mistaken for one), and
 // cut short beyond kMaxShownVersionBytes.
@@ -60,10 +55,7 @@ void offer_update(HostServices& host, const ReleaseNews& news,
 {
     using namespace update;
 
-    page_text = news.page_text;
-    latest_version = news.latest_version;
-
-    const Text latest = trim_both(latest_version);
+    const Text latest = trim_both(news.latest_version);
     // No network, a garbled page or a page without a version tells nothing
     // about a newer release: stay quiet rather than offer a download.
     if (latest.empty())
@@ -73,7 +65,7 @@ void offer_update(HostServices& host, const ReleaseNews& news,
         return;
 
     const Text message =
-        join_texts({gbk(kOfferBefore), shown_version(latest_version), gbk(kOfferAfter)});
+        join_texts({gbk(kOfferBefore), shown_version(news.latest_version), gbk(kOfferAfter)});
     if (host.message_box(message, MessageButtons::YesNo, gbk(kOfferCaption)) != MessageAnswer::Yes)
         return;
     if (before_leaving)
