@@ -28,6 +28,17 @@ std::vector<std::string_view> setting_boxes()
     return boxes;
 }
 
+// The shipped program copied alone into the folder, with `settings` as the
+// 配置.ini beside it; the path of the copy.
+std::string copy_of_program(const TempDir& folder, const Text& settings)
+{
+    const std::string program = folder.file("toolbox");
+    std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    folder.write_file("配置.ini", settings);
+    return program;
+}
+
 } // namespace
 
 TEST_F(Lifecycle, FirstStartShowsEmptyBoxesAndClosingCreatesTheFileWithTheCodeAlone)
@@ -149,10 +160,7 @@ TEST_F(Lifecycle, SavesUnderALockHeldElsewhereLandLaterInTheirOrder)
 TEST(ShippedProgram, RunsInItsOwnFolderAndEndsWithStatusZero)
 {
     TempDir folder;
-    const std::string program = folder.file("toolbox");
-    std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    folder.write_file("配置.ini", gbk("[配置]\r\n优惠代码=kept\r\n"));
+    const std::string program = copy_of_program(folder, gbk("[配置]\r\n优惠代码=kept\r\n"));
 
     QProcess toolbox;
     toolbox.setWorkingDirectory(QStringLiteral("/"));
@@ -180,10 +188,7 @@ TEST(ShippedProgram, RunsInItsOwnFolderAndEndsWithStatusZero)
 TEST(ShippedProgram, SigtermSavesWhatClosingSavesThenEndsWithStatusZero)
 {
     TempDir folder;
-    const std::string program = folder.file("toolbox");
-    std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    folder.write_file("配置.ini", gbk("[配置]\r\n邮箱=me@shop.cn\r\n"));
+    const std::string program = copy_of_program(folder, gbk("[配置]\r\n邮箱=me@shop.cn\r\n"));
 
     QProcess toolbox;
     toolbox.start(QString::fromStdString(program), {});

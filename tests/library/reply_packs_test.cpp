@@ -236,8 +236,9 @@ TEST(ReplyPack, CutAtAnyByteImportsNothingAndTheLibraryFileStaysAsItWas)
         }
         const std::string message = to_desktop(pack_problem_message(reading));
         EXPECT_NE(message.find("没有"), std::string::npos) << "cut at " << cut;
-        if (cut > pack.find('\n'))
+        if (cut > pack.find('\n')) {
             EXPECT_NE(message.find("第"), std::string::npos) << "cut at " << cut << ": " << message;
+        }
     }
     EXPECT_EQ(folder.read_file("话术.ini"), before);
     // Only the line break after the last line lost: every reply is there.

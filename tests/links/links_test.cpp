@@ -376,24 +376,30 @@ struct ShopCase {
 // A case without an address: the code is refused.
 TEST(ShopButtons, OpenTheShopOfTheCodeThenCopyIt)
 {
-    const ShopCase cases[] = {
+    std::vector<ShopCase> cases = {
         {control::按钮19, "abc", "http://abc.slim-shop.example/"},
         {control::按钮20, "abc", "http://abc.vad-shop.example/"},
         {control::按钮21, "abc", "http://abc.zid-shop.example/"},
         {control::按钮20, "Ab-12", "http://Ab-12.vad-shop.example/"},
-        {control::按钮20, "", ""},
-        {control::按钮19, " A b ", ""},
-        {control::按钮21, gbk("码"), ""},
-        {control::按钮19, "a;$(touch x)'\"", ""},
-        {control::按钮19, "ab\r\nHost: evil.example", ""},
-        {control::按钮19, "ab\n", ""},
-        {control::按钮20, "evil.example#", ""},
-        {control::按钮20, "evil.example?", ""},
-        {control::按钮21, "evil.example/x?", ""},
-        {control::按钮21, "me@evil.example/", ""},
-        {control::按钮21, "evil.example:80/", ""},
-        {control::按钮19, "-ab", ""},
     };
+    // Codes that cannot be the first label of a host name, tried on every shop.
+    const Text refused_codes[] = {
+        "",
+        " A b ",
+        gbk("码"),
+        "a;$(touch x)'\"",
+        "ab\r\nHost: evil.example",
+        "ab\n",
+        "evil.example#",
+        "evil.example?",
+        "evil.example/x?",
+        "me@evil.example/",
+        "evil.example:80/",
+        "-ab",
+    };
+    for (const Text& code : refused_codes)
+        for (ControlName shop : {control::按钮19, control::按钮20, control::按钮21})
+            cases.push_back({shop, code, ""});
     const Text refused = gbk(
         "优惠代码只能由英文字母、数字和“-”组成（最多63个，不能以“-”开头或结尾），请改好后再点。");
     for (const ShopCase& c : cases) {
