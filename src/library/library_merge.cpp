@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace library {
@@ -173,7 +174,7 @@ private:
 
     // The other copy's order of a group's replies (a button it moved in from
     // another group among them), where this copy kept the order it read;
-    // replies only this copy added follow.
+    // replies only this copy added keep their places (see own_additions).
     void their_orders()
     {
         for (const ReplyGroup& group : theirs_.groups()) {
@@ -187,8 +188,40 @@ private:
                 if (place && (place->group == *in_result || moved_in_by_them(their, group.name)))
                     order.push_back(id);
             }
+            own_additions(group.name, *in_result, order);
             result_.arrange(*in_result, order);
         }
+    }
+
+    // Replies only this copy added go into the order before the reply they
+    // come before here, or last: an undone deletion goes back where it was.
+    void own_additions(const Text& name, std::size_t in_result, std::vector<ReplyId>& order) const
+    {
+        const std::optional<std::size_t> in_mine = mine_.find_group(name);
+        if (!in_mine)
+            return;
+        const std::unordered_set<ReplyId> ordered(order.begin(), order.end());
+        std::unordered_map<ReplyId, std::vector<ReplyId>> before; // an ordered reply -> mine
+        std::vector<ReplyId> waiting; // this copy's, before the next ordered one
+        for (const Reply& reply : mine_.groups()[*in_mine].replies) {
+            if (ordered.contains(reply.id)) {
+                if (!waiting.empty())
+                    before[reply.id] = std::exchange(waiting, {});
+                continue;
+            }
+            const auto place = result_.place_of(reply.id);
+            if (!reply.builtin() && !base_.find(reply.id) && place && place->group == in_result)
+                waiting.push_back(reply.id);
+        }
+        std::vector<ReplyId> placed;
+        placed.reserve(order.size() + waiting.size());
+        for (const ReplyId id : order) {
+            if (const auto mine = before.find(id); mine != before.end())
+                placed.insert(placed.end(), mine->second.begin(), mine->second.end());
+            placed.push_back(id);
+        }
+        placed.insert(placed.end(), waiting.begin(), waiting.end());
+        order = std::move(placed);
     }
 
     // The reply of the result that is this reply of theirs; 0 for none.

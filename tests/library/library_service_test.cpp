@@ -144,7 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
                        s.undo_deletion(h);
                        s.undo_deletion(h);
                    },
-                   "[祛痘产品话术] 按钮10(hidden) [售后] 退款:已退款"}),
+                   "[祛痘产品话术] 按钮10(hidden) [售后] 退款:已退款"},
+        ChangeCase{
+            "undo_deletions_in_their_places",
+            [](LibraryService& s, HostServices& h, std::size_t own, ReplyId mine) {
+                const ReplyId next = *s.add_reply(h, own, {gbk("快递"), gbk("已发货"), {}}).reply;
+                s.remove(h, mine);
+                s.remove(h, next);
+                s.undo_deletion(h);
+                s.undo_deletion(h);
+            },
+            "[售后] 退款:已退款 快递:已发货"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Service, RepliesKeepTheirIdsWhenTheFileJustSavedIsLookedAtAgain)
