@@ -7,6 +7,7 @@
 void register_feature_handlers(HandlerRegistry& registry, library::LibraryService& library)
 {
     register_reply_handlers(registry, library);
+    register_library_button(registry, library);
     register_link_handlers(registry);
     register_journal_handlers(registry);
 }

@@ -28,8 +28,9 @@ struct SettingsMemory {
 };
 
 // The buttons a message box offers, and the one the seller pressed (an OK
-// box answers Ok).
-enum class MessageButtons { Ok, YesNo };
+// box answers Ok). YesNoDefaultNo makes No the default button, for questions
+// whose Yes loses the seller's work.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MessageAnswer { Ok, Yes, No };
 
 class HostServices {

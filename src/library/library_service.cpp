@@ -44,7 +44,20 @@ Text edited_question(const ImportPlan& plan)
                std::string(kImportEditedAfter));
 }
 
+Text imported_note(std::size_t replies)
+{
+    return gbk(std::string(kImportedNote) + std::to_string(replies) + std::string(kRepliesNoteEnd));
+}
+
 } // namespace
+
+std::size_t replies_imported(const ImportPlan& plan, bool replace_edited)
+{
+    return plan.additions.size() +
+           static_cast<std::size_t>(std::count_if(
+               plan.replacements.begin(), plan.replacements.end(),
+               [&](const PlannedReplacement& r) { return replace_edited || !r.seller_edited; }));
+}
 
 LibraryService::LibraryService(std::chrono::nanoseconds settle_time)
     : cache_(settle_time), current_(std::make_shared<const LoadedLibrary>()), read_(current_)
@@ -245,9 +258,16 @@ ChangeOutcome LibraryService::undo_deletion(HostServices& host)
     return outcome;
 }
 
-bool LibraryService::export_pack(const Text& path, std::span<const std::size_t> groups) const
+std::optional<std::size_t> LibraryService::export_pack(const Text& path,
+                                                       std::span<const std::size_t> groups) const
 {
-    return library::export_pack(path, library(), groups);
+    if (!library::export_pack(path, library(), groups))
+        return std::nullopt;
+    // Counted as the pack reads back: exactly what another seller gets.
+    std::size_t replies = 0;
+    for (const StoredGroup& group : read_pack(path).contents.groups)
+        replies += group.builtins.size() + group.replies.size();
+    return replies;
 }
 
 ImportProposal LibraryService::propose_import(const Text& path) const
@@ -258,10 +278,12 @@ ImportProposal LibraryService::propose_import(const Text& path) const
 ChangeOutcome LibraryService::import(HostServices& host, const ImportPlan& plan,
                                      bool replace_edited)
 {
-    return change(host, [&](ReplyLibrary& library) {
+    ChangeOutcome outcome = change(host, [&](ReplyLibrary& library) {
         apply_import(library, plan, replace_edited);
         return true;
     });
+    outcome.note = imported_note(replies_imported(plan, replace_edited));
+    return outcome;
 }
 
 bool LibraryService::import_takes_long(HostServices& host, const Text& path) const
@@ -307,14 +329,16 @@ LibraryService::importing(HostServices& host, const ImportPlan& plan, bool repla
         if (saved)
             changed->state = LibraryFileState::Loaded;
         auto index = std::make_shared<const LibraryIndex>(changed, earlier.get());
-        return ImportSaving{folder, saved, std::move(changed), std::move(index)};
+        return ImportSaving{folder, saved, std::move(changed), std::move(index),
+                            replies_imported(plan, replace_edited)};
     };
 }
 
 ChangeOutcome LibraryService::take_import(ImportSaving saving)
 {
-    const ChangeOutcome outcome =
+    ChangeOutcome outcome =
         keep(saving.folder, saving.saved, std::move(saving.library), std::nullopt);
+    outcome.note = imported_note(saving.replies);
     if (saving.index->source() == current_.get())
         index_ = std::move(saving.index);
     return outcome;
@@ -343,7 +367,7 @@ ChangeOutcome LibraryService::change(HostServices& host,
 {
     auto changed = std::make_shared<LoadedLibrary>(*current_);
     if (!edit(changed->library))
-        return {true, reply};
+        return {true, reply, {}};
     const Text folder = library_folder(host);
     const bool saved = save_library_changes(folder, read_->library, changed->library);
     return keep(folder, saved, std::move(changed), reply);
@@ -361,7 +385,7 @@ ChangeOutcome LibraryService::keep(const Text& folder, bool saved,
         read_ = current_;
         cache_.keep(folder, current_);
     }
-    return {saved, reply};
+    return {saved, reply, {}};
 }
 
 } // namespace library

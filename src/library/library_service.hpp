@@ -31,6 +31,7 @@ namespace library {
 struct ChangeOutcome {
     bool saved = true;
     std::optional<ReplyId> reply;
+    Text note; // what was done, for the window's status line (GBK); may be empty
 };
 
 // The texts the seller gives a reply in the editor.
@@ -59,6 +60,7 @@ struct ImportSaving {
     bool saved = false;
     std::shared_ptr<LoadedLibrary> library;
     std::shared_ptr<const LibraryIndex> index; // of the library
+    std::size_t replies = 0;                   // imported (replies_imported)
 };
 
 // A pack read and weighed before anything changes: either why nothing can be
@@ -69,6 +71,10 @@ struct ImportProposal {
     Text edited_question; // empty unless it replaces replies the seller edited
     ImportPlan plan;
 };
+
+// How many replies an import carries out: every addition, and every
+// replacement but those of the seller's edits she wanted kept.
+std::size_t replies_imported(const ImportPlan& plan, bool replace_edited);
 
 class LibraryService {
 public:
@@ -124,8 +130,10 @@ public:
     bool can_undo_deletion() const { return deletions_.can_undo(); }
     ChangeOutcome undo_deletion(HostServices& host);
 
-    // The groups written as a pack to the file (file-system bytes).
-    bool export_pack(const Text& path, std::span<const std::size_t> groups) const;
+    // The groups written as a pack to the file (file-system bytes): how many
+    // replies it holds; none when it cannot be written.
+    std::optional<std::size_t> export_pack(const Text& path,
+                                           std::span<const std::size_t> groups) const;
     ImportProposal propose_import(const Text& path) const;
     // Replies the seller edited are replaced only when she agreed to it.
     ChangeOutcome import(HostServices& host, const ImportPlan& plan, bool replace_edited);
@@ -141,6 +149,15 @@ public:
     std::function<std::optional<ImportSaving>(std::stop_token)>
     importing(HostServices& host, const ImportPlan& plan, bool replace_edited) const;
     ChangeOutcome take_import(ImportSaving saving);
+
+    // The library window, opened by whoever shows it (the 话术库 button's
+    // handler asks for it without knowing the window).
+    void set_window_opener(std::function<void()> open) { open_window_ = std::move(open); }
+    void open_window() const
+    {
+        if (open_window_)
+            open_window_();
+    }
 
     // 配置.ini [话术库] 使用后关闭: whether the library window closes after a
     // reply is used.
@@ -159,6 +176,7 @@ private:
     void take(LibraryReading reading);
 
     DeletionHistory deletions_;
+    std::function<void()> open_window_;
     LibraryCache cache_;
     std::shared_ptr<const LoadedLibrary> current_;
     // The library as last read or saved: a save writes what changed since

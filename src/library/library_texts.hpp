@@ -42,6 +42,8 @@ inline constexpr std::string_view kPromotionCodePlaceholder = "{优惠代码}";
 inline constexpr std::string_view kAlipayAccountPlaceholder = "{支付宝账户}";
 inline constexpr std::string_view kAmountPlaceholder = "{金额}";
 inline constexpr std::string_view kDatePlaceholder = "{日期}";
+inline constexpr std::array<std::string_view, 4> kPlaceholders{
+    kPromotionCodePlaceholder, kAlipayAccountPlaceholder, kAmountPlaceholder, kDatePlaceholder};
 // The boxes the placeholders are filled from.
 inline constexpr ControlName kPromotionCodeBox = control::优惠代码;
 inline constexpr ControlName kAlipayAccountBox = control::邮箱;

@@ -9,6 +9,7 @@ namespace library {
 inline constexpr std::string_view kEditReplyAction = "编辑话术…";
 inline constexpr std::string_view kOpenLibraryAction = "话术库… (Ctrl+K)";
 inline constexpr std::string_view kOpenLibraryKey = "Ctrl+K";
+inline constexpr std::string_view kOpenLibraryFromButton = "话术库…";
 
 // The reply editor.
 inline constexpr std::string_view kEditReplyCaption = "编辑话术";
@@ -20,6 +21,7 @@ inline constexpr std::string_view kCopiedTextLabel = "复制的内容：";
 inline constexpr std::string_view kSaveButton = "保存";
 inline constexpr std::string_view kRestoreButton = "恢复默认";
 inline constexpr std::string_view kCancelButton = "取消";
+inline constexpr std::string_view kInsertPlaceholderButton = "插入占位符";
 
 // The library window.
 inline constexpr std::string_view kLibraryCaption = "话术库";
@@ -30,6 +32,7 @@ inline constexpr std::string_view kUseButton = "使用";
 inline constexpr std::string_view kAddButton = "新建话术…";
 inline constexpr std::string_view kEditButton = "编辑…";
 inline constexpr std::string_view kDeleteButton = "删除";
+inline constexpr std::string_view kUndoDeleteButton = "撤销删除 (Ctrl+Z)";
 inline constexpr std::string_view kUpButton = "上移";
 inline constexpr std::string_view kDownButton = "下移";
 inline constexpr std::string_view kMoveButton = "移到分组…";
@@ -48,6 +51,14 @@ inline constexpr std::string_view kLoadingLine = "正在读取话术库，请稍
 inline constexpr std::string_view kImportReadingLine = "正在读取话术包……";
 inline constexpr std::string_view kImportSavingLine = "正在导入并保存话术……";
 inline constexpr std::string_view kImportCancellingLine = "正在取消导入……";
+
+// Notes in the library window's status line after a change, no box:
+// "已复制", "已保存", "已导出 N 条", "已导入 N 条".
+inline constexpr std::string_view kCopiedNote = "已复制";
+inline constexpr std::string_view kSavedNote = "已保存";
+inline constexpr std::string_view kExportedNote = "已导出 ";
+inline constexpr std::string_view kImportedNote = "已导入 ";
+inline constexpr std::string_view kRepliesNoteEnd = " 条";
 
 // Questions and messages (GBK through the host's message box).
 inline constexpr std::string_view kDeleteGroupQuestion = "删除这个分组和其中的全部话术吗？";

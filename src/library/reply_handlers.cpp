@@ -1,6 +1,7 @@
 #include "library/reply_handlers.hpp"
 
 #include "replies/reply_texts.hpp"
+#include "window/control_names.hpp"
 
 void register_reply_handlers(HandlerRegistry& registry, library::LibraryService& library)
 {
@@ -9,4 +10,9 @@ void register_reply_handlers(HandlerRegistry& registry, library::LibraryService&
             registry.add(entry.control, [&library, control = entry.control](HostServices& host) {
                 library.press_button(host, control);
             });
+}
+
+void register_library_button(HandlerRegistry& registry, library::LibraryService& library)
+{
+    registry.add(control::按钮话术库, [&library](HostServices&) { library.open_window(); });
 }

@@ -100,6 +100,8 @@ MessageAnswer QtHost::message_box(const Text& text, MessageButtons buttons, cons
         box.exec();
         return MessageAnswer::Ok;
     }
+    box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? QMessageBox::No
+                                                                   : QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kAllGroupsRow = 0;
+constexpr int kNoteShownMs = 5000;
 
 // Paths go to the file system in its own encoding (UTF-8), never as GBK.
 Text file_system_path(const QString& path)
@@ -60,6 +62,7 @@ void LibraryWindow::build()
     search_->setPlaceholderText(ui_text(library::kSearchHint));
     search_->installEventFilter(this);
     groups_ = new QListWidget;
+    groups_->setObjectName("groups");
     groups_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     groups_->setMaximumWidth(160);
     replies_ = new QListView;
@@ -73,6 +76,11 @@ void LibraryWindow::build()
     loading_ = new QLabel(ui_text(library::kLoadingLine));
     loading_->setObjectName("loading");
     loading_->hide();
+    note_ = new QLabel;
+    note_->setObjectName("note");
+    note_timer_ = new QTimer(this);
+    note_timer_->setSingleShot(true);
+    connect(note_timer_, &QTimer::timeout, note_, &QLabel::clear);
 
     connect(groups_, &QListWidget::itemSelectionChanged, this, [this] { fill_replies(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { fill_replies(); });
@@ -90,6 +98,7 @@ void LibraryWindow::build()
         {library::kAddButton, &LibraryWindow::add_reply},
         {library::kEditButton, &LibraryWindow::edit_current},
         {library::kDeleteButton, &LibraryWindow::delete_current},
+        {library::kUndoDeleteButton, &LibraryWindow::undo_delete},
         {library::kMoveButton, &LibraryWindow::move_current_to_group},
         {library::kShowHiddenButton, &LibraryWindow::show_hidden},
         {library::kAddGroupButton, &LibraryWindow::add_group},
@@ -104,6 +113,8 @@ void LibraryWindow::build()
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, run);
         actions->addWidget(button);
+        if (caption == library::kUndoDeleteButton)
+            undo_ = button;
     };
     for (const Action& action : reply_actions)
         add_button(action.caption, [this, run = action.run] { (this->*run)(); });
@@ -116,6 +127,7 @@ void LibraryWindow::build()
     list->addWidget(loading_);
     list->addWidget(replies_);
     list->addWidget(close_after_use_);
+    list->addWidget(note_);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(groups_);
     layout->addLayout(list, 1);
@@ -129,7 +141,9 @@ void LibraryWindow::open_library()
         const QSignalBlocker block(close_after_use_);
         close_after_use_->setChecked(library_.close_after_use(host_));
     }
-    search_->clear();
+    // Set, not cleared: a field just opened has no typing of its own to undo.
+    search_->setText(QString());
+    note_->clear();
     // A large library is read in the background: the window shows at once,
     // saying so, and lists it (found by what was typed meanwhile) once read.
     library_.when_current(host_, [this] { loaded(); });
@@ -160,6 +174,7 @@ void LibraryWindow::tell_unreadable_file()
 void LibraryWindow::reload()
 {
     fill_groups();
+    undo_->setEnabled(library_.can_undo_deletion());
 }
 
 void LibraryWindow::fill_groups()
@@ -217,19 +232,49 @@ std::optional<ReplyId> LibraryWindow::current_reply() const
     return shown_->id_at(current.row());
 }
 
-void LibraryWindow::changed(const library::ChangeOutcome& outcome)
+void LibraryWindow::changed(const library::ChangeOutcome& outcome, std::string_view saved_note)
 {
     if (!outcome.saved && library_.file_unreadable())
         tell_unreadable_file();
     else if (!outcome.saved)
         tell(library::kNotSavedMessage);
-    fill_groups();
+    else if (!outcome.note.empty())
+        note(to_desktop_text(outcome.note));
+    else if (!saved_note.empty())
+        note(ui_text(saved_note));
+    reload();
     if (const int row = outcome.reply ? shown_->row_of(*outcome.reply) : -1; row >= 0)
         replies_->setCurrentIndex(shown_->index(row));
 }
 
+void LibraryWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Z that no control took for itself: the list and the buttons leave
+    // it to the window; the search field only when it has no typing to undo
+    // (see eventFilter).
+    if (event->matches(QKeySequence::Undo)) {
+        undo_delete();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void LibraryWindow::note(const QString& text)
+{
+    note_->setText(text);
+    note_timer_->start(kNoteShownMs);
+}
+
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The search field takes Ctrl+Z for its own typing; with none to undo,
+    // it undoes a deletion.
+    if (watched == search_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
+        !search_->isUndoAvailable()) {
+        undo_delete();
+        return true;
+    }
     // Up and Down in the search field walk the list it filters.
     if (watched == search_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -249,8 +294,12 @@ void LibraryWindow::use_current()
     const std::optional<ReplyId> id = current_reply();
     if (!id)
         return;
+    const library::Reply* reply = library().find(*id);
+    const bool copies = reply && reply->action != TextAction::Notice;
     if (!library_.use(host_, *id).saved && library_.file_unreadable())
         tell_unreadable_file();
+    else if (copies)
+        note(ui_text(library::kCopiedNote));
     if (close_after_use_->isChecked())
         hide();
 }
@@ -264,7 +313,7 @@ void LibraryWindow::add_reply()
     const library::ChangeOutcome outcome =
         library_.add_reply(host_, groups.front(), {editor.title(), editor.text(), {}});
     search_->clear();
-    changed(outcome);
+    changed(outcome, library::kSavedNote);
 }
 
 void LibraryWindow::edit_current()
@@ -277,9 +326,10 @@ void LibraryWindow::edit_current()
                        {reply->title, reply->text, reply->copied, reply->action, reply->builtin()});
     switch (editor.exec()) {
     case ReplyEditor::Saved:
-        changed(library_.edit(host_, *id, {editor.title(), editor.text(), editor.copied()}));
+        changed(library_.edit(host_, *id, {editor.title(), editor.text(), editor.copied()}),
+                library::kSavedNote);
         break;
-    case ReplyEditor::Restored: changed(library_.restore(host_, *id)); break;
+    case ReplyEditor::Restored: changed(library_.restore(host_, *id), library::kSavedNote); break;
     default: break;
     }
 }
@@ -288,6 +338,12 @@ void LibraryWindow::delete_current()
 {
     if (const std::optional<ReplyId> id = current_reply())
         changed(library_.remove(host_, *id));
+}
+
+void LibraryWindow::undo_delete()
+{
+    if (library_.can_undo_deletion())
+        changed(library_.undo_deletion(host_));
 }
 
 void LibraryWindow::move_current_by(int step)
@@ -300,7 +356,7 @@ void LibraryWindow::move_current_to_group()
 {
     const std::optional<ReplyId> id = current_reply();
     const library::Reply* reply = id ? library().find(*id) : nullptr;
-    if (!reply || reply->builtin())
+    if (!reply)
         return;
     QStringList names;
     for (const library::ReplyGroup& group : library().groups())
@@ -357,7 +413,7 @@ void LibraryWindow::delete_group()
     const std::vector<std::size_t> groups = chosen_groups();
     if (groups.size() != 1 || library().groups()[groups.front()].builtin())
         return;
-    if (host_.message_box(gbk(library::kDeleteGroupQuestion), MessageButtons::YesNo,
+    if (host_.message_box(gbk(library::kDeleteGroupQuestion), MessageButtons::YesNoDefaultNo,
                           gbk(library::kLibraryCaption)) != MessageAnswer::Yes)
         return;
     groups_->clearSelection();
@@ -367,8 +423,15 @@ void LibraryWindow::delete_group()
 void LibraryWindow::export_pack()
 {
     const QString path = choose_file_(this, true);
-    if (!path.isEmpty() && !library_.export_pack(file_system_path(path), chosen_groups()))
+    if (path.isEmpty())
+        return;
+    const std::optional<std::size_t> exported =
+        library_.export_pack(file_system_path(path), chosen_groups());
+    if (!exported)
         tell(library::kExportFailedMessage);
+    else
+        note(ui_text(std::string(library::kExportedNote) + std::to_string(*exported) +
+                     std::string(library::kRepliesNoteEnd)));
 }
 
 void LibraryWindow::import_pack()

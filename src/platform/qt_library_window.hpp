@@ -15,6 +15,8 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
+class QTimer;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -40,6 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
@@ -52,12 +55,15 @@ private:
     std::optional<library::ReplyId> current_reply() const;
     // Lists the library again after a change, the reply it touched current;
     // tells the seller when the change could not be saved.
-    void changed(const library::ChangeOutcome& outcome);
+    void changed(const library::ChangeOutcome& outcome, std::string_view saved_note = {});
+    // A short word in the status line, gone after a while: no box.
+    void note(const QString& text);
 
     void use_current();
     void add_reply();
     void edit_current();
     void delete_current();
+    void undo_delete();
     void move_current_by(int step);
     void move_current_to_group();
     void show_hidden();
@@ -80,4 +86,7 @@ private:
     ReplyListModel* shown_ = nullptr;
     QCheckBox* close_after_use_ = nullptr;
     QLabel* loading_ = nullptr; // shown while a large library is read
+    QPushButton* undo_ = nullptr;
+    QLabel* note_ = nullptr;
+    QTimer* note_timer_ = nullptr;
 };

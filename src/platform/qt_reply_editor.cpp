@@ -1,13 +1,16 @@
 #include "platform/qt_reply_editor.hpp"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/library_texts.hpp"
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_text_box.hpp"
@@ -50,6 +53,12 @@ ReplyEditor::ReplyEditor(QWidget* parent, const Contents& contents, bool adding)
         form->addRow(ui_text(library::kTextLabel), text_);
     }
 
+    last_text_box_ = text_;
+    for (TextBox* box : {text_, copied_})
+        if (box)
+            box->installEventFilter(this);
+    form->addRow(QString(), placeholder_menu());
+
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(ui_text(library::kSaveButton), QDialogButtonBox::AcceptRole)
         ->setObjectName("save");
@@ -67,7 +76,35 @@ ReplyEditor::ReplyEditor(QWidget* parent, const Contents& contents, bool adding)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    text_->setFocus();
+    // A new reply starts with its title.
+    if (adding && title_)
+        title_->setFocus();
+    else
+        text_->setFocus();
+}
+
+QPushButton* ReplyEditor::placeholder_menu()
+{
+    auto* button = new QPushButton(ui_text(library::kInsertPlaceholderButton));
+    button->setObjectName("placeholders");
+    button->setAutoDefault(false);
+    auto* menu = new QMenu(button);
+    for (std::string_view placeholder : library::kPlaceholders) {
+        const QString name = ui_text(placeholder);
+        connect(menu->addAction(name), &QAction::triggered, this, [this, name] {
+            last_text_box_->insertPlainText(name);
+            last_text_box_->setFocus();
+        });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+bool ReplyEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        last_text_box_ = static_cast<TextBox*>(watched);
+    return QDialog::eventFilter(watched, event);
 }
 
 Text ReplyEditor::title() const

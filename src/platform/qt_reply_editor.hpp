@@ -10,6 +10,7 @@
 #include "replies/show_reply.hpp"
 
 class QLineEdit;
+class QPushButton;
 class TextBox;
 
 class ReplyEditor : public QDialog {
@@ -32,10 +33,16 @@ public:
     Text text() const;
     Text copied() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QPushButton* placeholder_menu();
+
     QLineEdit* title_ = nullptr;
     TextBox* text_ = nullptr;
     TextBox* copied_ = nullptr;
+    TextBox* last_text_box_ = nullptr; // where a placeholder goes
 };
 
 // A word to the seller from the library: a message box with an OK button.

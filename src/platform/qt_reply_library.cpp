@@ -25,6 +25,7 @@ ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host,
         page_ = page;
         page->installEventFilter(this);
     }
+    library_.set_window_opener([this] { open_library(); });
     auto* shortcut = new QShortcut(QKeySequence(ui_text(library::kOpenLibraryKey)), &window);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { open_library(); });
@@ -39,8 +40,12 @@ bool ReplyLibraryUi::eventFilter(QObject* watched, QEvent* event)
     const auto button = buttons_.find(watched);
     if (button != buttons_.end()) {
         const QAction* edit = menu.addAction(ui_text(library::kEditReplyAction));
-        if (menu.exec(at) == edit)
+        const QAction* open = menu.addAction(ui_text(library::kOpenLibraryFromButton));
+        const QAction* chosen = menu.exec(at);
+        if (chosen == edit)
             edit_button_reply(button->second);
+        else if (chosen == open)
+            open_library();
         return true;
     }
     if (watched == page_) {

@@ -79,6 +79,8 @@ inline constexpr ControlName 按钮4 = "按钮4";           // 成分？有副�
 inline constexpr ControlName 按钮3购买 = "按钮3购买";   // 购买、货到付款 · 销售话术
 inline constexpr ControlName 按钮3减少拒收 = "按钮3减少拒收"; // 减少拒收 · 销售话术
 inline constexpr ControlName 按钮3电话 = "按钮3电话";         // 电话 · 销售话术
+// Not of the window description: opens the reply library.
+inline constexpr ControlName 按钮话术库 = "按钮话术库";       // 话术库 · 销售话术
 inline constexpr ControlName 分组框5 = "分组框5";             // 祛痘产品话术 · 销售话术
 inline constexpr ControlName 按钮8祛痘流程 = "按钮8祛痘流程"; // 0.话术流程设计 · 销售话术
 inline constexpr ControlName 按钮9 = "按钮9";                 // 1.你好 · 销售话术

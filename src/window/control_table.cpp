@@ -133,6 +133,7 @@ std::vector<ControlEntry> build_table()
         c(control::按钮3购买, K::PushButton, control::销售话术, {15, 318, 104, 32}, "购买、货到付款"),
         c(control::按钮3减少拒收, K::PushButton, control::销售话术, {63, 358, 56, 32}, "减少拒收"),
         c(control::按钮3电话, K::PushButton, control::销售话术, {15, 366, 40, 24}, "电话"),
+        c(control::按钮话术库, K::PushButton, control::销售话术, {357, 36, 36, 60}, "话术库"),
         c(control::分组框5, K::GroupBox, control::销售话术, {129, 28, 120, 375}, "祛痘产品话术"),
         c(control::按钮8祛痘流程, K::PushButton, control::分组框5, {14, 27, 96, 32}, "0.话术流程设计"),
         c(control::按钮9, K::PushButton, control::分组框5, {8, 71, 48, 32}, "1.你好"),

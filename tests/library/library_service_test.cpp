@@ -2,7 +2,7 @@
 // at once and a fresh start reads it back; reply ids stay right across the
 // look at the file that follows a save; a change that cannot be saved is
 // kept and saved with the next one; a reply used comes first from then on;
-// the questions of an import.
+// the questions of an import and how many replies a pack carries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -243,4 +243,23 @@ TEST_F(Service, CloseAfterUseIsKeptInTheSettingsFile)
               std::string::npos);
     service.set_close_after_use(host, false);
     EXPECT_FALSE(service.close_after_use(host));
+}
+
+TEST_F(Service, ExportAndImportCountTheRepliesTheyCarry)
+{
+    const std::size_t own = own_group();
+    const ReplyId first = add(own, "甲", "一");
+    const ReplyId second = add(own, "乙", "二");
+    service.edit(host, builtin(control::按钮9), {{}, gbk("改过"), {}});
+    const Text pack = folder.path() + "/pack.ini";
+    const std::vector<std::size_t> every{0, 1, 2, own};
+    EXPECT_EQ(service.export_pack(pack, every), 3u) << "two own replies and the edited built-in";
+    EXPECT_EQ(service.export_pack(folder.path() + "/missing/pack.ini", every), std::nullopt);
+
+    // Back into the library: 乙 was deleted meanwhile, 甲 edited by the seller.
+    service.edit(host, first, {gbk("甲"), gbk("我改的"), {}});
+    service.remove(host, second);
+    const ImportProposal proposal = service.propose_import(pack);
+    EXPECT_EQ(replies_imported(proposal.plan, false), 1u) << "乙 added, her 甲 kept";
+    EXPECT_EQ(replies_imported(proposal.plan, true), 2u) << "and 甲 replaced";
 }

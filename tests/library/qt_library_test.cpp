@@ -7,10 +7,12 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -145,6 +147,15 @@ protected:
         return static_cast<library::ReplyId>(
             listed()->model()->index(row, 0).data(Qt::UserRole).toULongLong());
     }
+    void choose_row(int row) { listed()->setCurrentIndex(listed()->model()->index(row, 0)); }
+    QListWidget* groups() { return library_window().findChild<QListWidget*>("groups"); }
+    std::string note() { return library_window().findChild<QLabel*>("note")->text().toStdString(); }
+    void choose_group(int row)
+    {
+        groups()->clearSelection();
+        groups()->item(row)->setSelected(true);
+        process_events();
+    }
 
     // The library window's button with this caption, clicked.
     void click_library_button(std::string_view caption)
@@ -257,7 +268,7 @@ TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)
     process_events();
     bool slimming_found = false;
     for (int row = 0; row < listed_count(); ++row) {
-        listed()->setCurrentIndex(listed()->model()->index(row, 0));
+        choose_row(row);
         const library::Reply& r = current_reply();
         slimming_found |= to_desktop(r.title + r.text).find("减肥") != std::string::npos;
     }
@@ -299,6 +310,123 @@ TEST_F(Library, RightClickOnTheSalesPageOpensIt)
     then_choose(library::kOpenLibraryAction);
     right_click(control::销售话术);
     EXPECT_TRUE(library_window().isVisible());
+}
+
+TEST_F(Library, TheSalesPageButtonAndEveryReplyButtonsMenuOpenIt)
+{
+    start();
+    click(control::按钮话术库);
+    EXPECT_TRUE(library_window().isVisible());
+    library_window().hide();
+    then_choose(library::kOpenLibraryFromButton);
+    right_click(control::按钮9);
+    EXPECT_TRUE(library_window().isVisible());
+}
+
+TEST_F(Library, DeletionsAreUndoneByCtrlZOrTheButtonAndAGroupGoesOnlyOnYes)
+{
+    {
+        library::ReplyLibrary mine;
+        const auto own = mine.add_group(gbk("售后"));
+        mine.add_reply(*own, gbk("退款"), gbk("已退款"));
+        mine.add_reply(*own, gbk("快递"), gbk("已发货"));
+        ASSERT_TRUE(library::save_library(folder().path(), mine));
+    }
+    const std::string before = library_file();
+    const auto summary = [this] { return library_test::summary(library_window().library()); };
+    start();
+    open_library();
+    choose_group(4);
+    for (int deleted = 0; deleted < 2; ++deleted) {
+        choose_row(0);
+        click_library_button(library::kDeleteButton);
+    }
+    EXPECT_EQ(summary(), "[售后]");
+
+    // In the list, and in a search field with no typing of its own to undo.
+    listed()->setFocus();
+    QTest::keyClick(listed(), Qt::Key_Z, Qt::ControlModifier);
+    process_events();
+    EXPECT_EQ(summary(), "[售后] 快递:已发货");
+    QTest::keyClick(search(), Qt::Key_Z, Qt::ControlModifier);
+    process_events();
+    EXPECT_EQ(summary(), "[售后] 退款:已退款 快递:已发货");
+    EXPECT_EQ(library_file(), before);
+
+    // Asked first, with 否 the default.
+    choose_group(4);
+    click_library_button(library::kDeleteGroupButton);
+    ASSERT_EQ(message_boxes().size(), 1u);
+    EXPECT_EQ(message_boxes()[0].default_button, "否");
+    EXPECT_EQ(summary(), "[售后] 退款:已退款 快递:已发货");
+    answer_message_boxes(MessageAnswer::Yes);
+    choose_group(4);
+    click_library_button(library::kDeleteGroupButton);
+    EXPECT_EQ(summary(), "");
+    click_library_button(library::kUndoDeleteButton);
+    EXPECT_EQ(summary(), "[售后] 退款:已退款 快递:已发货");
+    EXPECT_EQ(library_file(), before);
+}
+
+TEST_F(Library, MovesShowAtOnceBuiltinsToo)
+{
+    start();
+    open_library();
+    const library::ReplyId first = listed_id(0);
+    const library::ReplyId second = listed_id(1);
+    const std::string moved(library_window().library().find(first)->control);
+    choose_row(0);
+    click_library_button(library::kDownButton);
+    EXPECT_EQ(listed_id(0), second);
+    EXPECT_EQ(listed_id(1), first);
+    EXPECT_EQ(listed()->currentIndex().row(), 1);
+
+    then([] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return false;
+        dialog->setTextValue(QStringLiteral("祛痘产品话术"));
+        dialog->accept();
+        return true;
+    });
+    click_library_button(library::kMoveButton);
+    EXPECT_EQ(library_window().library().groups()[1].replies.back().id, first);
+
+    restart();
+    open_library();
+    EXPECT_EQ(library_window().library().groups()[1].replies.back().control, moved);
+    EXPECT_NE(library_window().library().groups()[0].replies.front().control, moved);
+}
+
+TEST_F(Library, ANewReplyStartsInItsTitleTakesPlaceholdersFromAMenuAndEachStepIsNoted)
+{
+    start();
+    open_library();
+    then([] {
+        auto* editor = qobject_cast<ReplyEditor*>(QApplication::activeModalWidget());
+        if (!editor)
+            return false;
+        auto* title = editor->findChild<QLineEdit*>("title");
+        EXPECT_EQ(editor->focusWidget(), title);
+        title->setText(QStringLiteral("暗号"));
+        auto* text = editor->findChild<QPlainTextEdit*>("text");
+        text->setFocus();
+        text->setPlainText(QStringLiteral("您的优惠码："));
+        text->moveCursor(QTextCursor::End);
+        QTimer::singleShot(0, editor->findChild<QPushButton*>("placeholders"), &QPushButton::click);
+        return true;
+    });
+    then_choose(library::kPromotionCodePlaceholder);
+    then_edit(std::nullopt, std::nullopt, "save");
+    click_library_button(library::kAddButton);
+    EXPECT_EQ(note(), "已保存");
+    EXPECT_EQ(to_desktop(current_reply().text), "您的优惠码：{优惠代码}");
+
+    set_content(control::优惠代码, "VIP888");
+    set_x_clipboard(kElsewhere);
+    QTest::keyClick(search(), Qt::Key_Return);
+    EXPECT_TRUE(wait_for_x_clipboard(gbk("您的优惠码：VIP888")));
+    EXPECT_EQ(note(), "已复制");
 }
 
 TEST_F(Library, OwnReplyIsFoundByItsInitialsAndCopiedWithThePlaceholdersFilled)
@@ -351,6 +479,7 @@ TEST_P(PackFile, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
     });
     click_library_button(library::kExportButton);
     ASSERT_TRUE(std::filesystem::exists(pack));
+    EXPECT_EQ(note(), "已导出 3 条");
 
     close();
     std::filesystem::remove(library::library_path(folder().path()));
@@ -362,6 +491,7 @@ TEST_P(PackFile, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
         return QString::fromStdString(pack);
     });
     click_library_button(library::kImportButton);
+    EXPECT_EQ(note(), "已导入 3 条");
     EXPECT_EQ(contents(library::load_library(folder().path()).library, Detail::Texts), made);
     EXPECT_EQ(contents(library_window().library(), Detail::Texts), made);
 }

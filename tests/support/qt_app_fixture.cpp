@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -261,9 +262,12 @@ void AppFixture::answer_pending_box()
                         box->textFormat() == Qt::PlainText && label &&
                             label->textFormat() == Qt::PlainText,
                         screen && screen->geometry().contains(box->frameGeometry()),
-                        program_ && program_->window().isVisible()};
+                        program_ && program_->window().isVisible(),
+                        {}};
     for (const QAbstractButton* button : box->buttons())
         seen.buttons.push_back(shown_button_text(button));
+    if (const QPushButton* enter = box->defaultButton())
+        seen.default_button = shown_button_text(enter);
     boxes_.push_back(seen);
     // A box with one button (OK) is closed with it; a question gets the answer.
     const auto button = box->buttons().size() == 1      ? box->standardButton(box->buttons()[0])

@@ -55,6 +55,7 @@ struct SeenMessageBox {
     bool plain_text = false;          // shown as plain text: no markup, link or picture
     bool on_screen = false;           // the whole box, its buttons included, lies on the screen
     bool window_visible = false;      // the main window was on screen when the box came
+    std::string default_button;       // what Enter presses, as shown
 };
 
 class AppFixture : public ::testing::Test {

@@ -297,7 +297,8 @@ TEST_F(Keyboard, ShiftF10OpensAButtonsMenuAsTheMenuKeyDoes)
                                QStringLiteral("--clearmodifiers"), QString::fromLatin1(keys)}));
         for (int round = 0; round < 100 && offered.isEmpty(); ++round)
             process_events(50);
-        EXPECT_EQ(offered, QStringList{ui_text(library::kEditReplyAction)});
+        EXPECT_EQ(offered, (QStringList{ui_text(library::kEditReplyAction),
+                                        ui_text(library::kOpenLibraryFromButton)}));
         EXPECT_EQ(focused_name(), control::按钮3减肥);
     }
 }
