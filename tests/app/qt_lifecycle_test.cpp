@@ -32,7 +32,7 @@ std::vector<std::string_view> setting_boxes()
 // 配置.ini beside it; the path of the copy.
 std::string copy_of_program(const TempDir& folder, const Text& settings)
 {
-    const std::string program = folder.file("toolbox");
+    std::string program = folder.file("toolbox");
     std::filesystem::copy_file(TOOLBOX_PROGRAM, program);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     folder.write_file("配置.ini", settings);
