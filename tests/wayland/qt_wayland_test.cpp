@@ -67,6 +67,34 @@ QJsonObject compositor_view(qint64 pid)
     return {};
 }
 
+// The shipped program (TOOLBOX_PROGRAM) copied alone into the folder; the
+// path of the copy, or nothing when no program is named.
+std::string copy_of_shipped_program(const TempDir& folder)
+{
+    const char* shipped = std::getenv("TOOLBOX_PROGRAM");
+    if (shipped == nullptr)
+        return {};
+    std::string program = folder.file("toolbox");
+    std::filesystem::copy_file(shipped, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    return program;
+}
+
+// The compositor's record of the program's window once it has the keyboard;
+// empty when none gets it within a minute or the program ends.
+QJsonObject wait_for_focused_view(QProcess& program)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000 && program.state() == QProcess::Running) {
+        QJsonObject view = compositor_view(program.processId());
+        if (view.value(QStringLiteral("focused")).toBool())
+            return view;
+        program.waitForFinished(100);
+    }
+    return {};
+}
+
 QString program_id()
 {
     return ui_text(maker::kProgramId);
@@ -224,27 +252,16 @@ TEST_F(Wayland, PasteTakesTheTextAnotherClientCopied)
 // status 0, and its settings file appears beside it as on any desktop.
 TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
 {
-    const char* shipped = std::getenv("TOOLBOX_PROGRAM");
-    ASSERT_NE(shipped, nullptr) << "TOOLBOX_PROGRAM names the program to start";
     TempDir folder;
-    const std::string program = folder.file("toolbox");
-    std::filesystem::copy_file(shipped, program);
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string program = copy_of_shipped_program(folder);
+    ASSERT_FALSE(program.empty()) << "TOOLBOX_PROGRAM names the program to start";
 
     QProcess toolbox;
     toolbox.setWorkingDirectory(QStringLiteral("/"));
     toolbox.start(QString::fromStdString(program), {});
     ASSERT_TRUE(toolbox.waitForStarted());
 
-    QJsonObject view;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 60000 && toolbox.state() == QProcess::Running) {
-        view = compositor_view(toolbox.processId());
-        if (view.value(QStringLiteral("focused")).toBool())
-            break;
-        toolbox.waitForFinished(100);
-    }
+    const QJsonObject view = wait_for_focused_view(toolbox);
     ASSERT_TRUE(view.value(QStringLiteral("focused")).toBool())
         << "the program's window never got the focus";
     EXPECT_EQ(view.value(QStringLiteral("app_id")).toString(), program_id());
@@ -267,12 +284,9 @@ TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
 // Wayland client pastes it.
 TEST(WaylandProgram, PickThenEnterLeavesTheFilledReplyOnTheClipboard)
 {
-    const char* shipped = std::getenv("TOOLBOX_PROGRAM");
-    ASSERT_NE(shipped, nullptr) << "TOOLBOX_PROGRAM names the program to start";
     TempDir folder;
-    const std::string program = folder.file("toolbox");
-    std::filesystem::copy_file(shipped, program);
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string program = copy_of_shipped_program(folder);
+    ASSERT_FALSE(program.empty()) << "TOOLBOX_PROGRAM names the program to start";
     folder.write_file("配置.ini", gbk("[配置]\r\n优惠代码=VIP888\r\n"));
     folder.write_file("话术.ini",
                       gbk("[我的话术]\r\n标题1=专属暗号\r\n内容1=您的优惠码是{优惠代码}\r\n"));
@@ -281,15 +295,7 @@ TEST(WaylandProgram, PickThenEnterLeavesTheFilledReplyOnTheClipboard)
     toolbox.setWorkingDirectory(QStringLiteral("/"));
     toolbox.start(QString::fromStdString(program), {QStringLiteral("--pick")});
     ASSERT_TRUE(toolbox.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    QJsonObject picker;
-    while (timer.elapsed() < 60000 && toolbox.state() == QProcess::Running) {
-        picker = compositor_view(toolbox.processId());
-        if (picker.value(QStringLiteral("focused")).toBool())
-            break;
-        toolbox.waitForFinished(100);
-    }
+    const QJsonObject picker = wait_for_focused_view(toolbox);
     ASSERT_TRUE(picker.value(QStringLiteral("focused")).toBool())
         << "the picker never got the keyboard";
 
@@ -297,7 +303,8 @@ TEST(WaylandProgram, PickThenEnterLeavesTheFilledReplyOnTheClipboard)
     ASSERT_TRUE(
         run_tool(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")}));
     std::string pasted;
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     while (timer.elapsed() < kPatienceMs && pasted != "您的优惠码是VIP888") {
         const auto text = run_tool(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
         pasted = text ? text->toStdString() : std::string{};
