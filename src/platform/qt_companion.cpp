@@ -1,7 +1,6 @@
 #include "platform/qt_companion.hpp"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <optional>
 
@@ -15,6 +14,7 @@
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_session_instance.hpp"
 #include "platform/qt_tray.hpp"
+#include "platform/qt_warning_box.hpp"
 #include "platform/qt_x11_keys.hpp"
 #include "settings/settings.hpp"
 
@@ -45,16 +45,6 @@ void bring_to_front(MainWindow& window, const std::string& token)
     window.activateWindow();
 }
 
-// Said in a box of its own that waits for nobody: the program runs on, and
-// --pick still opens the picker.
-void tell(QWidget& window, const QString& text)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, window.windowTitle(), text, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-}
-
 // The picker's key as 配置.ini has it ([话术选择框] 快捷键; Ctrl+Alt+K when
 // unset), grabbed on X. A key that cannot be had is said plainly.
 void grab_picker_key(X11Keys& keys, HostServices& host, QWidget& window)
@@ -69,9 +59,12 @@ void grab_picker_key(X11Keys& keys, HostServices& host, QWidget& window)
         return;
     const QString shown =
         hotkey ? QString::fromStdString(hotkey_text(*hotkey)) : to_desktop_text(written);
-    tell(window,
-         ui_text(kHotkeyTakenBefore) + shown +
-             ui_text(grab == X11Keys::Grab::Taken ? kHotkeyTakenAfter : kHotkeyUnknownAfter));
+    // The program runs on while it shows, and --pick still opens the picker.
+    show_warning_box(
+        window,
+        ui_text(kHotkeyTakenBefore) + shown +
+            ui_text(grab == X11Keys::Grab::Taken ? kHotkeyTakenAfter : kHotkeyUnknownAfter),
+        false);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSystemTrayIcon>
 
 #include "companion/autostart.hpp"
@@ -10,22 +9,13 @@
 #include "host/charset.hpp"
 #include "host/host_services.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_warning_box.hpp"
 #include "settings/settings.hpp"
 #include "settings/settings_texts.hpp"
 
 namespace {
 
 constexpr std::string_view kOn = "1";
-
-// Said in a box that waits for nobody: the tray's menu has closed by then.
-void tell(QWidget& window, const QString& text)
-{
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, window.windowTitle(), text, QMessageBox::Ok, &window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
-}
 
 } // namespace
 
@@ -84,19 +74,25 @@ void Tray::set_starts_with_session(bool starts)
         return;
     const QSignalBlocker unchanged(starts_with_session_);
     starts_with_session_->setChecked(!starts);
-    tell(window_, ui_text(companion::kAutostartFailed) +
-                      QFile::decodeName(companion::autostart_entry_path().c_str()));
+    // The tray's menu has closed by then: the window holds the box.
+    show_warning_box(window_,
+                     ui_text(companion::kAutostartFailed) +
+                         QFile::decodeName(companion::autostart_entry_path().c_str()),
+                     true);
 }
 
 void Tray::set_stays_on_close(bool stays)
 {
     using namespace companion;
     const Text path = SettingsPath(host_);
-    host_.ini_write_in_order(
-        path, {{gbk(kTraySection), gbk(kStayOnCloseKey), gbk(stays ? kOn : "0")}},
-        [this, path](bool written) {
-            if (!written)
-                tell(window_, ui_text(settings::kNotSavedBefore) + QFile::decodeName(path.c_str()) +
-                                  ui_text(settings::kNotSavedAfter));
-        });
+    host_.ini_write_in_order(path,
+                             {{gbk(kTraySection), gbk(kStayOnCloseKey), gbk(stays ? kOn : "0")}},
+                             [this, path](bool written) {
+                                 if (!written)
+                                     show_warning_box(window_,
+                                                      ui_text(settings::kNotSavedBefore) +
+                                                          QFile::decodeName(path.c_str()) +
+                                                          ui_text(settings::kNotSavedAfter),
+                                                      true);
+                             });
 }
