@@ -110,12 +110,14 @@ bool LaunchedProgram::handle(const XEvent& event)
         ((!window_ && !event.xmap.override_redirect) || want_next_window_)) {
         const auto frame = framed_.find(event.xmap.window);
         const Window shown = frame != framed_.end() ? frame->second : event.xmap.window;
-        if (shown != window_ && candidates_.contains(shown) && window_pid(x_, shown) == pid_) {
+        if (candidates_.contains(shown) && window_pid(x_, shown) == pid_) {
             window_ = shown;
             if (!first_window_)
                 first_window_ = shown;
             want_next_window_ = false;
             mapped_at_ = x_.event_time();
+            first_damage_ = {};
+            first_paint_unseen_ = false;
         }
         return true;
     }
@@ -156,9 +158,8 @@ bool LaunchedProgram::wait_mapped(Clock::time_point deadline)
 
 bool LaunchedProgram::wait_next_window(Clock::time_point deadline)
 {
-    const Window before = window_;
     want_next_window_ = true;
-    return x_.wait(deadline, [&](const XEvent&) { return window_ != before; });
+    return x_.wait(deadline, [this](const XEvent&) { return !want_next_window_; });
 }
 
 bool LaunchedProgram::wait_first_paint(Clock::time_point deadline)
@@ -235,6 +236,13 @@ void LaunchedProgram::client_origin(int& x, int& y) const
 {
     Window child = 0;
     XTranslateCoordinates(x_.display(), window_, x_.root(), 0, 0, &x, &y, &child);
+}
+
+int LaunchedProgram::terminate(Clock::duration grace)
+{
+    kill(pid_, SIGTERM);
+    end_tree(grace);
+    return exit_status_;
 }
 
 int LaunchedProgram::close(Clock::duration grace)

@@ -37,9 +37,11 @@ public:
     Window window() const { return window_; }
     Clock::time_point mapped_at() const { return mapped_at_; }
 
-    // Waits for another window of the program to be mapped (a dialog it
-    // opened, or a popup: override-redirect windows count here) and watches
-    // that one from then on: its drawing, the pings; false at the deadline.
+    // Waits for a window of the program to be mapped after this call (a
+    // dialog it opened, or a popup: override-redirect windows count here; one
+    // hidden and shown again counts too) and watches that one from then on:
+    // its drawing, its first paint after this mapping, the pings; false at
+    // the deadline.
     bool wait_next_window(Clock::time_point deadline);
 
     // Waits for the first drawing on the window after its mapping; false also
@@ -71,6 +73,10 @@ public:
 
     // Where the window's client area starts on the screen.
     void client_origin(int& x, int& y) const;
+
+    // Asks the program to end as logout does (SIGTERM), for a program that
+    // shows no window to close, and waits up to `grace` as close() does.
+    int terminate(Clock::duration grace);
 
     // Asks the first window to close as the window manager's close button does
     // (WM_DELETE_WINDOW) and waits up to `grace` for the program and every

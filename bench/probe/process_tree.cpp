@@ -107,6 +107,22 @@ bool add_frames(pid_t pid, std::unordered_set<std::uint64_t>& frames)
     return visible;
 }
 
+// The voluntary context switches of one thread, from its status file.
+long voluntary_switches(const std::string& status_path)
+{
+    std::ifstream status(status_path);
+    std::string key;
+    while (status >> key) {
+        if (key == "voluntary_ctxt_switches:") {
+            long count = 0;
+            status >> count;
+            return count;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
 } // namespace
 
 std::vector<pid_t> process_tree(pid_t root)
@@ -127,6 +143,22 @@ double tree_cpu_ms(pid_t root)
     for (const pid_t pid : process_tree(root))
         ticks += stat_of(pid).cpu_ticks;
     return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long tree_wake_ups(pid_t root)
+{
+    long count = 0;
+    for (const pid_t pid : process_tree(root)) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = opendir(tasks.c_str());
+        if (!dir)
+            continue;
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                count += voluntary_switches(tasks + "/" + entry->d_name + "/status");
+        closedir(dir);
+    }
+    return count;
 }
 
 TreeMemory tree_memory(pid_t root)

@@ -13,6 +13,12 @@ std::vector<pid_t> process_tree(pid_t root);
 // included, in milliseconds (the kernel counts in ticks of 10 ms).
 double tree_cpu_ms(pid_t root);
 
+// How often the tree's threads went to sleep of their own accord (waiting for
+// an event, a timer, a lock) and were woken again: voluntary_ctxt_switches of
+// /proc/PID/task/TID/status, summed over every thread of every process.
+// Threads that have ended are no longer counted.
+long tree_wake_ups(pid_t root);
+
 struct TreeMemory {
     // Resident pages counted once each, however many processes of the tree
     // map them (page frames from /proc/PID/pagemap, which shows them to root

@@ -104,3 +104,16 @@ ensure_display() {
         sleep 0.05
     done
 }
+
+# ensure_tray: a system tray (trayer) on the display for as long as the
+# calling script runs, so that the program can live hidden in it.
+ensure_tray() {
+    trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
+    local pid=$!
+    on_exit "kill $pid 2>/dev/null"
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 &&
+            xwininfo -root -tree 2>/dev/null | grep -q '"panel"' && return 0
+        sleep 0.05
+    done
+}
