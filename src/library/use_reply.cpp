@@ -1,7 +1,7 @@
 #include "library/use_reply.hpp"
 
 #include "library/placeholders.hpp"
-#include "replies/show_reply.hpp"
+#include "output/big_box.hpp"
 
 namespace library {
 

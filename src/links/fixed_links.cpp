@@ -4,7 +4,7 @@
 
 #include "places/maker_places.hpp"
 #include "places/public_places.hpp"
-#include "replies/open_address.hpp"
+#include "links/open_address.hpp"
 #include "window/control_names.hpp"
 
 namespace links {

@@ -5,7 +5,7 @@
 
 #include "host/host_services.hpp"
 #include "links/link_texts.hpp"
-#include "replies/show_reply.hpp"
+#include "output/big_box.hpp"
 
 namespace links {
 

@@ -28,6 +28,11 @@ inline constexpr Pieces ShortAddressNotice{{
     "\r\n\r\n亲，很抱歉，这个版本我们把生成二维码工具删除了。",
 }};
 
+// Shown when the desktop could not open an address.
+inline constexpr Pieces OpenFailedNotice{{
+    "网址没有打开：这台电脑上没有打开网址的程序（xdg-open），或者它出错了，请检查默认浏览器的设置。",
+}};
+
 // A promotion code that cannot be the first label of the shop's host name.
 inline constexpr Pieces PromotionCodeRefusedNotice{{
     "优惠代码只能由英文字母、数字和“-”组成（最多63个，不能以“-”开头或结尾），请改好后再点。",

@@ -6,8 +6,8 @@
 #include "links/link_texts.hpp"
 #include "links/percent_escape.hpp"
 #include "places/public_places.hpp"
-#include "replies/open_address.hpp"
-#include "replies/show_reply.hpp"
+#include "links/open_address.hpp"
+#include "output/big_box.hpp"
 #include "window/control_names.hpp"
 
 namespace links {

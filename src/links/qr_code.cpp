@@ -2,7 +2,7 @@
 
 #include "links/link_texts.hpp"
 #include "places/public_places.hpp"
-#include "replies/show_reply.hpp"
+#include "output/big_box.hpp"
 #include "window/control_names.hpp"
 
 namespace links {

@@ -3,8 +3,8 @@
 #include "links/address_parts.hpp"
 #include "links/link_texts.hpp"
 #include "places/public_places.hpp"
-#include "replies/open_address.hpp"
-#include "replies/show_reply.hpp"
+#include "links/open_address.hpp"
+#include "output/big_box.hpp"
 #include "window/control_names.hpp"
 
 namespace links {

@@ -10,7 +10,7 @@
 #include "host/charset.hpp"
 #include "places/maker_places.hpp"
 #include "host/program_output.hpp"
-#include "replies/open_address.hpp"
+#include "links/open_address.hpp"
 #include "update/checks_for_updates.hpp"
 #include "update/update_texts.hpp"
 #include "platform/qt_accessibility.hpp"

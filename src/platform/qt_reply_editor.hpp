@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "host/text.hpp"
-#include "replies/show_reply.hpp"
+#include "output/big_box.hpp"
 
 class QLineEdit;
 class QPushButton;

@@ -6,11 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "replies/show_reply.hpp"
-
-// Shown when the desktop could not open an address.
-inline constexpr std::string_view kOpenFailedNotice =
-    "网址没有打开：这台电脑上没有打开网址的程序（xdg-open），或者它出错了，请检查默认浏览器的设置。";
+#include "output/big_box.hpp"
 
 struct ReplyEntry {
     std::string_view control; // the button, as named in the window

@@ -17,7 +17,7 @@
 #include "host/charset.hpp"
 #include "library/library_cache.hpp"
 #include "library/library_store.hpp"
-#include "library/reply_handlers.hpp"
+#include "app/feature_handlers.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
@@ -191,7 +191,7 @@ TEST(ReplyButton, ShowsTheLibraryAnotherCopySavedSinceTheLastPress)
     folder.write_file("话术.ini", file_with(kFirst));
     LibraryService library;
     HandlerRegistry registry;
-    register_reply_handlers(registry, library);
+    register_feature_handlers(registry, library);
     const auto press = [&] {
         RecordingHost host(folder.path());
         (*registry.find(control::按钮9))(host);

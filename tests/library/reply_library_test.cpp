@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/reply_handlers.hpp"
+#include "app/feature_handlers.hpp"
 #include "host/charset.hpp"
 #include "library/deletion_history.hpp"
 #include "library/library_contents.hpp"
@@ -84,7 +84,7 @@ Shown pressed(const Text& folder, std::string_view control)
     RecordingHost host = window_with_fields(folder);
     LibraryService library;
     HandlerRegistry registry;
-    register_reply_handlers(registry, library);
+    register_feature_handlers(registry, library);
     (*registry.find(control))(host);
     return {host.control(control::编辑框0).content, host.clipboard};
 }

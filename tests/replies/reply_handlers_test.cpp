@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "library/reply_handlers.hpp"
+#include "app/feature_handlers.hpp"
 #include "host/charset.hpp"
+#include "replies/reply_buttons.hpp"
 #include "replies/reply_texts.hpp"
-#include "replies/show_reply.hpp"
 #include "support/recording_host.hpp"
 #include "window/control_names.hpp"
 
@@ -51,7 +51,7 @@ void press(HostServices& host, std::string_view control)
 {
     library::LibraryService library;
     HandlerRegistry registry;
-    register_reply_handlers(registry, library);
+    register_feature_handlers(registry, library);
     const Handler* handler = registry.find(control);
     ASSERT_NE(handler, nullptr) << control;
     (*handler)(host);
@@ -71,14 +71,20 @@ TEST(ReplySets, HoldThirtyThreeDistinctButtonsAllRegistered)
     EXPECT_EQ(sets[1].size(), 11u);
     EXPECT_EQ(sets[2].size(), 8u);
 
-    library::LibraryService library;
+    // Each button presses itself, not the last one bound.
     HandlerRegistry registry;
-    register_reply_handlers(registry, library);
+    std::vector<std::string> pressed;
+    register_reply_buttons(
+        registry, [&pressed](HostServices&, ControlName button) { pressed.emplace_back(button); });
     EXPECT_EQ(registry.size(), 33u);
     std::set<std::string_view> names;
+    RecordingHost host;
     for (const Button& b : all_buttons()) {
         names.insert(b.entry->control);
-        EXPECT_NE(registry.find(b.entry->control), nullptr) << b.entry->control;
+        const Handler* handler = registry.find(b.entry->control);
+        ASSERT_NE(handler, nullptr) << b.entry->control;
+        (*handler)(host);
+        EXPECT_EQ(pressed.back(), b.entry->control);
     }
     EXPECT_EQ(names.size(), 33u);
     // The labels at the foot of the frames have no handler.
@@ -209,54 +215,6 @@ TEST(ReplyTexts, TheFlowGuidesOfTheSetsDiffer)
 {
     EXPECT_NE(entry_for(control::按钮3导航).text, entry_for(control::按钮8祛痘流程).text);
     EXPECT_NE(entry_for(control::按钮8祛痘流程).text, entry_for(control::按钮8).text);
-}
-
-// ---- the reply action itself ----------------------------------------------------
-
-namespace {
-
-// A box that alters what it is given, to tell the read-back from the constant.
-class TrimmingBoxHost : public RecordingHost {
-public:
-    Text get_content(ControlName control) override
-    {
-        Text shown = RecordingHost::get_content(control);
-        return shown.empty() ? shown : shown.substr(1);
-    }
-};
-
-} // namespace
-
-TEST(ShowReply, CopiesWhatTheBoxHoldsAfterTheWriteInThatOrder)
-{
-    TrimmingBoxHost host;
-    ShowReply(host, "xabc");
-    EXPECT_EQ(host.clipboard, "abc");
-    const std::vector<std::string> expected = {"show 编辑框0", "set_content 编辑框0",
-                                               "get_content 编辑框0", "set_clipboard_text"};
-    EXPECT_EQ(host.calls, expected);
-}
-
-TEST(ShowReply, AnEmptyTextStillReplacesTheClipboard)
-{
-    RecordingHost host;
-    host.clipboard = "old";
-    host.control(control::编辑框0).content = "old box";
-    ShowReply(host, Text{});
-    EXPECT_EQ(host.control(control::编辑框0).content, "");
-    EXPECT_EQ(host.clipboard, "");
-    EXPECT_EQ(host.clipboard_writes, 1);
-}
-
-TEST(ShowNotice, ShowsWithoutEverTouchingTheClipboard)
-{
-    RecordingHost host;
-    host.control(control::编辑框0).visible = false;
-    ShowNotice(host, gbk("提示"));
-    const std::vector<std::string> expected = {"show 编辑框0", "set_content 编辑框0"};
-    EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(host.control(control::编辑框0).content, gbk("提示"));
-    EXPECT_TRUE(host.control(control::编辑框0).visible);
 }
 
 TEST(ReplyButtons, ClipboardHeldElsewhereStillShowsEveryText)

@@ -1,7 +1,8 @@
 #pragma once
-// The two ways a canned text reaches the user: shown in the big box on the
-// right (ShowNotice), or shown and copied to the clipboard (ShowReply).
-// Neither touches the HTML viewer that shares the box's place.
+// The big box on the right as the place where a text reaches the seller:
+// shown there (ShowNotice), or shown and copied to the clipboard (ShowReply).
+// Replies and links alike write through here; neither touches the HTML
+// viewer that shares the box's place.
 #include "host/host_services.hpp"
 
 // Makes the box visible, writes the text into it, reads the box back and puts

@@ -1,4 +1,4 @@
-#include "replies/show_reply.hpp"
+#include "output/big_box.hpp"
 
 #include "window/control_names.hpp"
 
