@@ -13,10 +13,12 @@
 #include <X11/keysym.h>
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,13 +37,14 @@ using namespace std::chrono_literals;
 
 constexpr int kReplies = 2000;
 constexpr auto kStartTime = 5s;
+constexpr auto kSampleEvery = 1s;
 constexpr auto kLimit = 60s;
 constexpr auto kCloseGrace = 20s;
 
 struct Idler {
     std::string label;
     std::unique_ptr<LaunchedProgram> program;
-    long wake_ups_before = 0;
+    std::optional<WakeUpCount> wake_ups;
 };
 
 // Each thread of the program's main process with its wake-ups so far, to
@@ -87,15 +90,18 @@ try {
         throw std::runtime_error("cannot write the library file");
 
     std::vector<Idler> idlers;
-    idlers.push_back({"toolbox, hidden in the tray",
-                      std::make_unique<LaunchedProgram>(
-                          x, std::vector<std::string>{copy.program(), "--hidden"})});
+    idlers.push_back(
+        {"toolbox, hidden in the tray",
+         std::make_unique<LaunchedProgram>(x, std::vector<std::string>{copy.program(), "--hidden"}),
+         std::nullopt});
     idlers.push_back({"(a) bare Qt window",
                       std::make_unique<LaunchedProgram>(
-                          x, std::vector<std::string>{std::filesystem::canonical(argv[3])})});
+                          x, std::vector<std::string>{std::filesystem::canonical(argv[3])}),
+                      std::nullopt});
     idlers.push_back({"(b) floor of the window",
                       std::make_unique<LaunchedProgram>(
-                          x, std::vector<std::string>{std::filesystem::canonical(argv[4])})});
+                          x, std::vector<std::string>{std::filesystem::canonical(argv[4])}),
+                      std::nullopt});
     x.pump_until(Clock::now() + kStartTime);
     LaunchedProgram& toolbox = *idlers.front().program;
     press_chord(x, {XK_Control_L, XK_Alt_L, XK_k});
@@ -107,11 +113,16 @@ try {
 
     const std::string load_before = load_average();
     for (Idler& idler : idlers)
-        idler.wake_ups_before = tree_wake_ups(idler.program->pid());
+        idler.wake_ups.emplace(idler.program->pid());
     std::fprintf(stderr, "idling %lld s; the program's threads before:\n",
                  static_cast<long long>(idle.count()));
     print_threads(toolbox.pid());
-    x.pump_until(Clock::now() + idle);
+    const Clock::time_point end = Clock::now() + idle;
+    while (Clock::now() < end) {
+        x.pump_until(std::min(end, Clock::now() + kSampleEvery));
+        for (Idler& idler : idlers)
+            idler.wake_ups->sample();
+    }
     std::fprintf(stderr, "the program's threads after:\n");
     print_threads(toolbox.pid());
 
@@ -122,8 +133,7 @@ try {
     for (const Idler& idler : idlers) {
         const pid_t pid = idler.program->pid();
         const TreeMemory memory = tree_memory(pid);
-        wake_ups.push_back(
-            {idler.label, {static_cast<double>(tree_wake_ups(pid) - idler.wake_ups_before)}});
+        wake_ups.push_back({idler.label, {static_cast<double>(idler.wake_ups->since_start())}});
         unique.push_back({idler.label, {memory.unique_mib}});
         pss.push_back({idler.label, {memory.pss_mib}});
         rss.push_back({idler.label, {memory.rss_mib}});

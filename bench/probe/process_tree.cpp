@@ -145,18 +145,33 @@ double tree_cpu_ms(pid_t root)
     return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long tree_wake_ups(pid_t root)
+WakeUpCount::WakeUpCount(pid_t root) : root_(root)
 {
-    long count = 0;
-    for (const pid_t pid : process_tree(root)) {
+    sample();
+    first_ = last_;
+}
+
+void WakeUpCount::sample()
+{
+    for (const pid_t pid : process_tree(root_)) {
         const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
         DIR* dir = opendir(tasks.c_str());
         if (!dir)
             continue;
         while (const dirent* entry = readdir(dir))
             if (entry->d_name[0] != '.')
-                count += voluntary_switches(tasks + "/" + entry->d_name + "/status");
+                last_[std::atoi(entry->d_name)] =
+                    voluntary_switches(tasks + "/" + entry->d_name + "/status");
         closedir(dir);
+    }
+}
+
+long WakeUpCount::since_start() const
+{
+    long count = 0;
+    for (const auto& [thread, last] : last_) {
+        const auto first = first_.find(thread);
+        count += last - (first == first_.end() ? 0 : first->second);
     }
     return count;
 }

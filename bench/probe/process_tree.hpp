@@ -4,6 +4,7 @@
 // of /proc/*/stat, and what they use together.
 #include <sys/types.h>
 
+#include <map>
 #include <vector>
 
 // The process and all its descendants, the process first.
@@ -14,10 +15,22 @@ std::vector<pid_t> process_tree(pid_t root);
 double tree_cpu_ms(pid_t root);
 
 // How often the tree's threads went to sleep of their own accord (waiting for
-// an event, a timer, a lock) and were woken again: voluntary_ctxt_switches of
-// /proc/PID/task/TID/status, summed over every thread of every process.
-// Threads that have ended are no longer counted.
-long tree_wake_ups(pid_t root);
+// an event, a timer, a lock) and were woken again over a while:
+// voluntary_ctxt_switches of /proc/PID/task/TID/status, every thread of every
+// process. Sampled now and then, so that a thread ending meanwhile (Qt's
+// pool lets an idle thread go after 30 s) keeps what it counted while it
+// lived; a thread started meanwhile counts all of its own.
+class WakeUpCount {
+public:
+    explicit WakeUpCount(pid_t root); // takes the first sample
+    void sample();
+    long since_start() const;
+
+private:
+    pid_t root_;
+    std::map<pid_t, long> first_; // thread → its count at the start
+    std::map<pid_t, long> last_;  // thread → its count when last sampled
+};
 
 struct TreeMemory {
     // Resident pages counted once each, however many processes of the tree

@@ -217,6 +217,15 @@ void PickerWindow::closeEvent(QCloseEvent* event)
     emit dismissed();
 }
 
+void PickerWindow::hideEvent(QHideEvent* event)
+{
+    // With no other window active, the search field would keep the focus of
+    // the hidden picker, and its cursor would blink on unseen, waking the
+    // program twice a second while it waits in the tray.
+    search_->clearFocus();
+    QWidget::hideEvent(event);
+}
+
 void PickerWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +213,55 @@ TEST_F(Picker, NothingFoundEnterDoesNothing)
     EXPECT_TRUE(picker.isVisible());
     EXPECT_EQ(picked.count(), 0);
     EXPECT_EQ(read_x_clipboard(), kElsewhere);
+}
+
+// Counts the timer events delivered to a widget and everything it holds.
+class TimerCount : public QObject {
+public:
+    explicit TimerCount(QWidget& widget) : widget_(widget) { qApp->installEventFilter(this); }
+    ~TimerCount() override { qApp->removeEventFilter(this); }
+    TimerCount(const TimerCount&) = delete;
+    TimerCount& operator=(const TimerCount&) = delete;
+
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            for (QObject* at = watched; at; at = at->parent())
+                if (at == &widget_)
+                    ++count_;
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+    int count_ = 0;
+};
+
+// Hidden in the tray, the program sleeps until the seller calls on it: the
+// closed picker keeps no timer running (its search field kept the focus of a
+// hidden window, and its cursor blinking, twice a second for good).
+TEST_F(Picker, ClosedWhileTheWindowIsHiddenItRunsNoTimer)
+{
+    struct Case {
+        const char* how;
+        Qt::Key key;
+    };
+    const std::vector<Case> cases = {{"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}};
+    start();
+    window().hide();
+    for (const Case& closing : cases) {
+        PickerWindow& picker = open_picker();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &search(); }));
+        key(closing.key);
+        ASSERT_FALSE(picker.isVisible()) << closing.how;
+        const TimerCount timers(picker);
+        // Three blinks of a cursor (every 500 ms) if one still blinked.
+        QTest::qWait(1600);
+        EXPECT_EQ(timers.count(), 0) << "after " << closing.how;
+    }
 }
 
 } // namespace
