@@ -41,6 +41,17 @@ std::optional<std::string> key_name(std::string_view part)
     return std::nullopt;
 }
 
+std::string modifiers_text(const Hotkey& hotkey, const char* ctrl, const char* alt,
+                           const char* shift, const char* super)
+{
+    std::string text;
+    for (const auto& [on, name] : {std::pair{hotkey.ctrl, ctrl}, std::pair{hotkey.alt, alt},
+                                   std::pair{hotkey.shift, shift}, std::pair{hotkey.super, super}})
+        if (on)
+            text += name;
+    return text;
+}
+
 } // namespace
 
 std::optional<Hotkey> read_hotkey(std::string_view written)
@@ -74,18 +85,18 @@ std::optional<Hotkey> read_hotkey(std::string_view written)
 
 std::string hotkey_text(const Hotkey& hotkey)
 {
-    std::string text;
-    for (const auto& [on, name] :
-         {std::pair{hotkey.ctrl, "Ctrl+"}, std::pair{hotkey.alt, "Alt+"},
-          std::pair{hotkey.shift, "Shift+"}, std::pair{hotkey.super, "Super+"}})
-        if (on)
-            text += name;
+    const std::string text = modifiers_text(hotkey, "Ctrl+", "Alt+", "Shift+", "Super+");
     std::string key = hotkey.key;
     if (key.size() == 1)
         key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     else if (key == "space")
         key = "Space";
     return text + key;
+}
+
+std::string portal_trigger(const Hotkey& hotkey)
+{
+    return modifiers_text(hotkey, "CTRL+", "ALT+", "SHIFT+", "LOGO+") + hotkey.key;
 }
 
 } // namespace companion

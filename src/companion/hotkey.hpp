@@ -26,4 +26,8 @@ std::optional<Hotkey> read_hotkey(std::string_view written);
 // The key as the seller is told it: "Ctrl+Alt+K".
 std::string hotkey_text(const Hotkey& hotkey);
 
+// The key as the desktop's shortcut portals take a preferred trigger:
+// "CTRL+ALT+k" (modifiers CTRL, ALT, SHIFT, LOGO, then the key's keysym name).
+std::string portal_trigger(const Hotkey& hotkey);
+
 } // namespace companion

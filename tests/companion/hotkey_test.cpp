@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "companion/hotkey.hpp"
@@ -46,4 +47,18 @@ TEST(Hotkey, WrittenKeysAreReadInAnyCaseAndToldBackInOneForm)
             EXPECT_EQ(hotkey_text(*read), c.told) << c.written;
         }
     }
+}
+
+// The desktop's shortcut portal takes the key in its own notation: the
+// modifiers in capitals, LOGO for Super, the key by its keysym name.
+TEST(Hotkey, IsOfferedToTheDesktopsShortcutPortalInItsNotation)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> cases = {
+        {"Ctrl+Alt+K", "CTRL+ALT+k"},
+        {"Super+Shift+f5", "SHIFT+LOGO+F5"},
+        {"Alt+Control+7", "CTRL+ALT+7"},
+        {"Meta+space", "LOGO+space"},
+    };
+    for (const auto& [written, trigger] : cases)
+        EXPECT_EQ(portal_trigger(*read_hotkey(written)), trigger) << written;
 }
