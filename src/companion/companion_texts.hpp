@@ -48,6 +48,16 @@ inline constexpr std::string_view kHotkeyUnknownAfter =
     " 无法识别，不能用来打开话术选择框。\n请在 配置.ini 的 [话术选择框] 里写成"
     " 快捷键=Ctrl+Alt+K 这样的组合（Ctrl、Alt 或 Super 加一个字母、数字或 F1 到 F12），"
     "然后重新启动工具箱。";
+// What the desktop lists for the picker's key where it binds keys for
+// programs (its GlobalShortcuts portal).
+inline constexpr std::string_view kPortalShortcutDescription = "打开快捷话术选择框";
+
+// 配置.ini: the desktop's leave for the program to type the picked reply into
+// the chat (its RemoteDesktop portal). The token lets a later start in
+// without asking the seller again; it is no secret, but it is the desktop's,
+// not a setting, so it has a section of its own.
+inline constexpr std::string_view kPasteGrantSection = "粘贴授权";
+inline constexpr std::string_view kRestoreTokenKey = "restore_token";
 
 // The autostart entry's name and comment, as the desktop lists them among
 // the programs started at log-in.

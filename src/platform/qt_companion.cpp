@@ -1,6 +1,7 @@
 #include "platform/qt_companion.hpp"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <cstdio>
 #include <optional>
 
@@ -8,9 +9,12 @@
 #include "companion/hotkey.hpp"
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_global_shortcuts_portal.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_picker_paste.hpp"
 #include "platform/qt_picker_window.hpp"
 #include "platform/qt_program.hpp"
+#include "platform/qt_remote_desktop_portal.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_session_instance.hpp"
 #include "platform/qt_tray.hpp"
@@ -19,6 +23,10 @@
 #include "settings/settings.hpp"
 
 namespace {
+
+// How long the desktop's portals may take over each answer, a dialog in
+// which the seller decides included; the program never waits for them.
+constexpr int kPortalPatienceMs = 120000;
 
 // The token the desktop gave this start to hand the focus on with: Wayland's
 // activation token, or X's startup notification id.
@@ -46,25 +54,52 @@ void bring_to_front(MainWindow& window, const std::string& token)
 }
 
 // The picker's key as 配置.ini has it ([话术选择框] 快捷键; Ctrl+Alt+K when
-// unset), grabbed on X. A key that cannot be had is said plainly.
-void grab_picker_key(X11Keys& keys, HostServices& host, QWidget& window)
+// unset).
+Text written_picker_key(HostServices& host)
 {
     using namespace companion;
-    Text written = host.ini_read(SettingsPath(host), gbk(kPickerSection), gbk(kHotkeyKey));
-    if (written.empty())
-        written = kDefaultHotkey;
+    const Text written = host.ini_read(SettingsPath(host), gbk(kPickerSection), gbk(kHotkeyKey));
+    return written.empty() ? Text(kDefaultHotkey) : written;
+}
+
+// Says plainly that the picker's key cannot be had: taken by another
+// program, or not a key. The program runs on while it shows, and --pick
+// still opens the picker.
+void say_key_unusable(QWidget& window, const Text& written, bool taken)
+{
+    using namespace companion;
     const std::optional<Hotkey> hotkey = read_hotkey(written);
-    const X11Keys::Grab grab = hotkey ? keys.grab(*hotkey) : X11Keys::Grab::NoSuchKey;
-    if (grab == X11Keys::Grab::Done)
-        return;
     const QString shown =
         hotkey ? QString::fromStdString(hotkey_text(*hotkey)) : to_desktop_text(written);
-    // The program runs on while it shows, and --pick still opens the picker.
-    show_warning_box(
-        window,
-        ui_text(kHotkeyTakenBefore) + shown +
-            ui_text(grab == X11Keys::Grab::Taken ? kHotkeyTakenAfter : kHotkeyUnknownAfter),
-        false);
+    show_warning_box(window,
+                     ui_text(kHotkeyTakenBefore) + shown +
+                         ui_text(taken ? kHotkeyTakenAfter : kHotkeyUnknownAfter),
+                     false);
+}
+
+// The picker's key grabbed on X.
+void grab_picker_key(X11Keys& keys, HostServices& host, QWidget& window)
+{
+    const Text written = written_picker_key(host);
+    const std::optional<companion::Hotkey> hotkey = companion::read_hotkey(written);
+    const X11Keys::Grab grab = hotkey ? keys.grab(*hotkey) : X11Keys::Grab::NoSuchKey;
+    if (grab != X11Keys::Grab::Done)
+        say_key_unusable(window, written, grab == X11Keys::Grab::Taken);
+}
+
+// The picker's key bound by the desktop's portal on Wayland, the seller's key
+// offered as the preferred one; a key that is not one is said, and the
+// desktop is left to choose.
+std::unique_ptr<GlobalShortcutsPortal> bind_picker_key(HostServices& host, QWidget& window)
+{
+    const Text written = written_picker_key(host);
+    const std::optional<companion::Hotkey> hotkey = companion::read_hotkey(written);
+    if (!hotkey)
+        say_key_unusable(window, written, false);
+    return std::make_unique<GlobalShortcutsPortal>(
+        QDBusConnection::sessionBus(),
+        hotkey ? QString::fromStdString(companion::portal_trigger(*hotkey)) : QString(),
+        kPortalPatienceMs);
 }
 
 } // namespace
@@ -106,20 +141,35 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<Tray> tray;
     const std::unique_ptr<X11Keys> keys = X11Keys::make();
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    std::unique_ptr<GlobalShortcutsPortal> shortcuts;
+    std::unique_ptr<RemoteDesktopPortal> typist;
     return run_program(program_directory, !hidden, [&](Program& program) {
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         tray = make_tray(program);
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
-        // Pasted into the window with the focus, the chat, where something
-        // may type for the program; else the seller pastes it.
-        QObject::connect(picker.get(), &PickerWindow::picked, picker.get(), [&] {
-            if (!keys || !keys->paste())
-                picker->show_copied_note();
-        });
         if (keys) {
+            // Pasted into the window with the focus, the chat, which kept it
+            // while the popup took the keyboard.
+            QObject::connect(picker.get(), &PickerWindow::picked, picker.get(), [&] {
+                if (!keys->paste())
+                    picker->show_copied_note();
+            });
             QObject::connect(keys.get(), &X11Keys::pressed, picker.get(), [&] { picker->open(); });
             grab_picker_key(*keys, program.host(), program.window());
+        } else {
+            // Elsewhere the desktop types for the program where its portal
+            // lets it, once the chat has the keyboard back; else the seller
+            // pastes.
+            if (wayland) {
+                typist = std::make_unique<RemoteDesktopPortal>(
+                    program.host(), QDBusConnection::sessionBus(), kPortalPatienceMs);
+                shortcuts = bind_picker_key(program.host(), program.window());
+                QObject::connect(shortcuts.get(), &GlobalShortcutsPortal::activated, picker.get(),
+                                 [&] { picker->open(); });
+            }
+            paste_after_each_pick(*picker, [&] { return typist && typist->paste(); });
         }
         QObject::connect(&session, &SessionInstance::requested, &program.window(),
                          [&](const companion::InstanceMessage& message) {

@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTabWidget>
+#include <QTest>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "platform/qt_desktop_text.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/qt_app_fixture.hpp"
+#include "support/qt_private_portal.hpp"
 #include "window/control_names.hpp"
 #include "window/control_table.hpp"
 
@@ -316,3 +319,147 @@ TEST(WaylandProgram, PickThenEnterLeavesTheFilledReplyOnTheClipboard)
     ASSERT_TRUE(toolbox.waitForFinished(30000));
     EXPECT_EQ(toolbox.exitCode(), 0);
 }
+
+namespace {
+
+const QStringList kCtrlVTyped = {
+    QStringLiteral("RemoteDesktop.NotifyKeyboardKeysym 65507 1"),
+    QStringLiteral("RemoteDesktop.NotifyKeyboardKeysym 118 1"),
+    QStringLiteral("RemoteDesktop.NotifyKeyboardKeysym 118 0"),
+    QStringLiteral("RemoteDesktop.NotifyKeyboardKeysym 65507 0"),
+};
+
+// The shipped program in a folder with a reply whose placeholder is filled
+// from 配置.ini; `settings` is what 配置.ini holds beyond the code.
+void prepare_folder(const TempDir& folder, std::string_view settings = {})
+{
+    folder.write_file("配置.ini", gbk("[配置]\r\n优惠代码=VIP888\r\n" + std::string(settings)));
+    folder.write_file("话术.ini",
+                      gbk("[我的话术]\r\n标题1=专属暗号\r\n内容1=您的优惠码是{优惠代码}\r\n"));
+}
+
+// Starts the program on the session bus at `bus_address`.
+void start_on_bus(QProcess& toolbox, const std::string& program, const QString& bus_address,
+                  const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_address);
+    toolbox.setProcessEnvironment(environment);
+    toolbox.setWorkingDirectory(QStringLiteral("/"));
+    toolbox.start(QString::fromStdString(program), arguments);
+}
+
+// Types "zsah" and Enter into the picker that has the keyboard; true once the
+// filled reply is on the clipboard as another Wayland client pastes it.
+bool pick_the_reply(QProcess& toolbox)
+{
+    if (!run_tool(QStringLiteral("wtype"), {QStringLiteral("zsah")}) ||
+        !run_tool(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")}))
+        return false;
+    std::string pasted;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kPatienceMs && pasted != "您的优惠码是VIP888") {
+        const auto text = run_tool(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+        pasted = text ? text->toStdString() : std::string{};
+        toolbox.waitForFinished(100);
+    }
+    return pasted == "您的优惠码是VIP888";
+}
+
+void end(QProcess& toolbox)
+{
+    toolbox.terminate();
+    ASSERT_TRUE(toolbox.waitForFinished(30000));
+    EXPECT_EQ(toolbox.exitCode(), 0);
+}
+
+} // namespace
+
+// Where the desktop's portals allow it: the seller's key from 配置.ini is
+// offered to the desktop, the desktop's press opens the picker of the program
+// running hidden, and Enter types Ctrl+V through the portal; the desktop's
+// leave to type is kept and offered at the next start.
+TEST(WaylandPortals, TheDesktopsKeyOpensThePickerAndEnterPastesThroughThePortal)
+{
+    TempDir folder;
+    const std::string program = copy_of_shipped_program(folder);
+    ASSERT_FALSE(program.empty()) << "TOOLBOX_PROGRAM names the program to start";
+    prepare_folder(folder, "\r\n[话术选择框]\r\n快捷键=Ctrl+Alt+J\r\n");
+    PrivatePortal portal(PrivatePortal::Mode::Allow);
+    ASSERT_TRUE(portal.ready());
+
+    QProcess toolbox;
+    start_on_bus(toolbox, program, portal.address(), {QStringLiteral("--hidden")});
+    ASSERT_TRUE(toolbox.waitForStarted());
+    EXPECT_EQ(portal.wait_for_call(QStringLiteral("GlobalShortcuts.BindShortcuts")),
+              QStringLiteral("GlobalShortcuts.BindShortcuts pick CTRL+ALT+j"));
+    EXPECT_EQ(portal.wait_for_call(QStringLiteral("RemoteDesktop.SelectDevices")),
+              QStringLiteral("RemoteDesktop.SelectDevices types=1 persist_mode=2 restore_token="));
+    ASSERT_FALSE(portal.wait_for_call(QStringLiteral("RemoteDesktop.Start")).isEmpty());
+    EXPECT_TRUE(compositor_view(toolbox.processId()).isEmpty()) << "started hidden";
+
+    portal.press_bound_key();
+    const QJsonObject picker = wait_for_focused_view(toolbox);
+    ASSERT_TRUE(picker.value(QStringLiteral("focused")).toBool())
+        << "the desktop's key never opened the picker";
+    EXPECT_TRUE(pick_the_reply(toolbox));
+    ASSERT_FALSE(portal.wait_for_call(kCtrlVTyped.last()).isEmpty())
+        << "nothing typed through the portal";
+    EXPECT_EQ(portal.calls().filter(QStringLiteral("NotifyKeyboard")), kCtrlVTyped);
+    end(toolbox);
+    const std::string settings = folder.read_file("配置.ini");
+    EXPECT_NE(settings.find(gbk("[粘贴授权]\r\nrestore_token=stand-in-token-1")), std::string::npos)
+        << settings;
+
+    QProcess again;
+    start_on_bus(again, program, portal.address(), {QStringLiteral("--hidden")});
+    ASSERT_TRUE(again.waitForStarted());
+    QString offered;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            offered = portal.calls().filter(QStringLiteral("SelectDevices")).value(1);
+            return !offered.isEmpty();
+        },
+        kPatienceMs));
+    EXPECT_EQ(offered, QStringLiteral("RemoteDesktop.SelectDevices types=1 persist_mode=2 "
+                                      "restore_token=stand-in-token-1"));
+    end(again);
+}
+
+// Where the portal refuses, stays silent or is missing, --pick still opens
+// the picker at once and Enter leaves the reply on the clipboard; nothing is
+// typed.
+class WaylandWithoutTyping : public ::testing::TestWithParam<PrivatePortal::Mode> {};
+
+TEST_P(WaylandWithoutTyping, PickThenEnterLeavesTheReplyOnTheClipboardAndTypesNothing)
+{
+    TempDir folder;
+    const std::string program = copy_of_shipped_program(folder);
+    ASSERT_FALSE(program.empty()) << "TOOLBOX_PROGRAM names the program to start";
+    prepare_folder(folder);
+    PrivatePortal portal(GetParam());
+    ASSERT_TRUE(portal.ready());
+
+    QProcess toolbox;
+    start_on_bus(toolbox, program, portal.address(), {QStringLiteral("--pick")});
+    ASSERT_TRUE(toolbox.waitForStarted());
+    const QJsonObject picker = wait_for_focused_view(toolbox);
+    ASSERT_TRUE(picker.value(QStringLiteral("focused")).toBool())
+        << "the picker never got the keyboard";
+    EXPECT_TRUE(pick_the_reply(toolbox));
+    EXPECT_EQ(toolbox.state(), QProcess::Running) << "the program runs on, hidden";
+    EXPECT_EQ(portal.calls().filter(QStringLiteral("NotifyKeyboard")), QStringList());
+    end(toolbox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portals, WaylandWithoutTyping,
+                         ::testing::Values(PrivatePortal::Mode::Refuse, PrivatePortal::Mode::Silent,
+                                           PrivatePortal::Mode::Missing),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case PrivatePortal::Mode::Refuse: return std::string("Refused");
+                             case PrivatePortal::Mode::Silent: return std::string("Silent");
+                             default: return std::string("Missing");
+                             }
+                         });

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# run_in_sway.sh TESTS PROGRAM: runs the Wayland test program TESTS on a
-# headless sway of its own, with the shipped PROGRAM at hand for the tests
-# that start it. sway refuses to run as root, so as root the compositor, the
-# tests and the tools they start run as the unprivileged user toolbox-test
-# (made when missing), from copies in a folder of that user's, with a runtime
-# folder of their own. Ends with 77 (skipped) only when the compositor cannot
+# run_in_sway.sh TESTS PROGRAM PORTAL: runs the Wayland test program TESTS on
+# a headless sway of its own, with the shipped PROGRAM and the stand-in
+# PORTAL (the desktop's portal on a bus of a test's own) at hand for the
+# tests that start them. sway refuses to run as root, so as root the
+# compositor, the tests and the tools they start run as the unprivileged user
+# toolbox-test (made when missing), from copies in a folder of that user's,
+# with a runtime folder of their own. Ends with 77 (skipped) only when the compositor cannot
 # start on this machine.
 set -euo pipefail
 tests="$1"
 program="$2"
+portal="$3"
 skip() { echo "SKIPPED: $*"; exit 77; }
 command -v sway >/dev/null || skip "sway is not installed"
 for tool in swaymsg wtype wl-copy wl-paste; do
@@ -35,6 +37,7 @@ trap finish EXIT
 mkdir -m 0700 "$work/runtime" "$work/home"
 cp "$tests" "$work/wayland_tests"
 cp "$program" "$work/toolbox"
+cp "$portal" "$work/portal_stand_in"
 # No key repeat: a test's key press stays one press however slowly the
 # sanitizer build takes it in.
 printf 'output * resolution 1280x800\ninput * repeat_rate 0\n' >"$work/sway.conf"
@@ -73,5 +76,5 @@ keyboard_pid=$!
 cd "$work"
 status=0
 "${as_user[@]}" "${session_env[@]}" WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc" QT_QPA_PLATFORM=wayland \
-    TOOLBOX_PROGRAM="$work/toolbox" ./wayland_tests || status=$?
+    TOOLBOX_PROGRAM="$work/toolbox" PORTAL_STAND_IN="$work/portal_stand_in" ./wayland_tests || status=$?
 exit "$status"
