@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/charset.hpp"
+#include "library/library_choices.hpp"
 #include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
 #include "library/placeholders.hpp"
@@ -42,6 +43,14 @@ Text edited_question(const ImportPlan& plan)
                                       [](const PlannedReplacement& r) { return r.seller_edited; });
     return gbk(std::string(kImportEditedBefore) + std::to_string(edited) +
                std::string(kImportEditedAfter));
+}
+
+// The editor's note once what it changed is saved.
+ChangeOutcome noted_as_saved(ChangeOutcome outcome)
+{
+    if (outcome.saved)
+        outcome.note = gbk(kSavedNote);
+    return outcome;
 }
 
 Text imported_note(std::size_t replies)
@@ -140,18 +149,21 @@ ChangeOutcome LibraryService::use(HostServices& host, ReplyId id)
     if (!reply)
         return {};
     use_reply(host, *reply, local_today());
-    return change(
+    const Text note = used_note(*reply);
+    ChangeOutcome outcome = change(
         host,
         [id](ReplyLibrary& library) {
             library.mark_used(id);
             return true;
         },
         id);
+    outcome.note = note;
+    return outcome;
 }
 
 ChangeOutcome LibraryService::edit(HostServices& host, ReplyId id, const ReplyEdit& edit)
 {
-    return change(
+    return noted_as_saved(change(
         host,
         [&](ReplyLibrary& library) {
             const bool found = library.find(id) != nullptr;
@@ -160,13 +172,13 @@ ChangeOutcome LibraryService::edit(HostServices& host, ReplyId id, const ReplyEd
             library.set_copied(id, edit.copied);
             return found;
         },
-        id);
+        id));
 }
 
 ChangeOutcome LibraryService::restore(HostServices& host, ReplyId id)
 {
-    return change(
-        host, [id](ReplyLibrary& library) { return library.restore_default(id); }, id);
+    return noted_as_saved(change(
+        host, [id](ReplyLibrary& library) { return library.restore_default(id); }, id));
 }
 
 ChangeOutcome LibraryService::add_reply(HostServices& host, std::size_t group,
@@ -178,7 +190,7 @@ ChangeOutcome LibraryService::add_reply(HostServices& host, std::size_t group,
         return added.has_value();
     });
     outcome.reply = added;
-    return outcome;
+    return noted_as_saved(outcome);
 }
 
 ChangeOutcome LibraryService::remove(HostServices& host, ReplyId id)
@@ -386,6 +398,12 @@ ChangeOutcome LibraryService::keep(const Text& folder, bool saved,
         cache_.keep(folder, current_);
     }
     return {saved, reply, {}};
+}
+
+Text LibraryService::not_saved_message(HostServices& host) const
+{
+    return file_unreadable() ? unreadable_library_message(library_folder(host))
+                             : gbk(kNotSavedMessage);
 }
 
 } // namespace library

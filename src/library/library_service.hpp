@@ -104,14 +104,20 @@ public:
     std::shared_ptr<const LibraryIndex> index();
     // The library file is there but cannot be read, and is never saved over.
     bool file_unreadable() const { return current_->state == LibraryFileState::Unreadable; }
+    // What the seller is told of a change that was not saved (GBK): the file
+    // that cannot be read and is left as it is, or the folder that cannot be
+    // written.
+    Text not_saved_message(HostServices& host) const;
 
     // A reply button's press: its reply as the library has it, once the
     // library is current (when_current).
     void press_button(HostServices& host, ControlName button);
     // A reply used from the library: shown and copied as its button does,
-    // then stamped as the most recently used one.
+    // then stamped as the most recently used one; noted as copied unless it
+    // is a notice that is only shown.
     ChangeOutcome use(HostServices& host, ReplyId id);
 
+    // The editor's changes, noted as saved once they are.
     ChangeOutcome edit(HostServices& host, ReplyId id, const ReplyEdit& edit);
     // A built-in reply's texts back to the built-in ones, and shown again.
     ChangeOutcome restore(HostServices& host, ReplyId id);

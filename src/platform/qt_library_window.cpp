@@ -1,9 +1,7 @@
 #include "platform/qt_library_window.hpp"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,15 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <numeric>
-#include <string>
 
-#include "host/charset.hpp"
+#include "library/library_choices.hpp"
 #include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_pack_file_dialog.hpp"
-#include "platform/qt_pack_import.hpp"
 #include "platform/qt_reply_editor.hpp"
 #include "platform/qt_reply_list_model.hpp"
 
@@ -32,12 +27,6 @@ namespace {
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kAllGroupsRow = 0;
 constexpr int kNoteShownMs = 5000;
-
-// Paths go to the file system in its own encoding (UTF-8), never as GBK.
-Text file_system_path(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 } // namespace
 
@@ -199,15 +188,11 @@ void LibraryWindow::fill_groups()
 
 std::vector<std::size_t> LibraryWindow::chosen_groups() const
 {
-    std::vector<std::size_t> chosen;
+    std::vector<std::size_t> picked;
     for (int row = 1; row < groups_->count(); ++row)
         if (groups_->item(row)->isSelected())
-            chosen.push_back(groups_->item(row)->data(kGroupRole).toULongLong());
-    if (chosen.empty() || groups_->item(kAllGroupsRow)->isSelected()) {
-        chosen.resize(library().groups().size());
-        std::iota(chosen.begin(), chosen.end(), std::size_t{0});
-    }
-    return chosen;
+            picked.push_back(groups_->item(row)->data(kGroupRole).toULongLong());
+    return library::groups_meant(library(), picked, groups_->item(kAllGroupsRow)->isSelected());
 }
 
 void LibraryWindow::fill_replies()
@@ -232,16 +217,12 @@ std::optional<ReplyId> LibraryWindow::current_reply() const
     return shown_->id_at(current.row());
 }
 
-void LibraryWindow::changed(const library::ChangeOutcome& outcome, std::string_view saved_note)
+void LibraryWindow::changed(const library::ChangeOutcome& outcome)
 {
-    if (!outcome.saved && library_.file_unreadable())
-        tell_unreadable_file();
-    else if (!outcome.saved)
-        tell(library::kNotSavedMessage);
+    if (!outcome.saved)
+        tell_seller(this, to_desktop_text(library_.not_saved_message(host_)));
     else if (!outcome.note.empty())
         note(to_desktop_text(outcome.note));
-    else if (!saved_note.empty())
-        note(ui_text(saved_note));
     reload();
     if (const int row = outcome.reply ? shown_->row_of(*outcome.reply) : -1; row >= 0)
         replies_->setCurrentIndex(shown_->index(row));
@@ -287,162 +268,4 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void LibraryWindow::use_current()
-{
-    const std::optional<ReplyId> id = current_reply();
-    if (!id)
-        return;
-    const library::Reply* reply = library().find(*id);
-    const bool copies = reply && reply->action != TextAction::Notice;
-    if (!library_.use(host_, *id).saved && library_.file_unreadable())
-        tell_unreadable_file();
-    else if (copies)
-        note(ui_text(library::kCopiedNote));
-    if (close_after_use_->isChecked())
-        hide();
-}
-
-void LibraryWindow::add_reply()
-{
-    const std::vector<std::size_t> groups = chosen_groups();
-    ReplyEditor editor(this, {}, true);
-    if (editor.exec() != ReplyEditor::Saved)
-        return;
-    const library::ChangeOutcome outcome =
-        library_.add_reply(host_, groups.front(), {editor.title(), editor.text(), {}});
-    search_->clear();
-    changed(outcome, library::kSavedNote);
-}
-
-void LibraryWindow::edit_current()
-{
-    const std::optional<ReplyId> id = current_reply();
-    const library::Reply* reply = id ? library().find(*id) : nullptr;
-    if (!reply)
-        return;
-    ReplyEditor editor(this,
-                       {reply->title, reply->text, reply->copied, reply->action, reply->builtin()});
-    switch (editor.exec()) {
-    case ReplyEditor::Saved:
-        changed(library_.edit(host_, *id, {editor.title(), editor.text(), editor.copied()}),
-                library::kSavedNote);
-        break;
-    case ReplyEditor::Restored: changed(library_.restore(host_, *id), library::kSavedNote); break;
-    default: break;
-    }
-}
-
-void LibraryWindow::delete_current()
-{
-    if (const std::optional<ReplyId> id = current_reply())
-        changed(library_.remove(host_, *id));
-}
-
-void LibraryWindow::undo_delete()
-{
-    if (library_.can_undo_deletion())
-        changed(library_.undo_deletion(host_));
-}
-
-void LibraryWindow::move_current_by(int step)
-{
-    if (const std::optional<ReplyId> id = current_reply())
-        changed(library_.move_by(host_, *id, step));
-}
-
-void LibraryWindow::move_current_to_group()
-{
-    const std::optional<ReplyId> id = current_reply();
-    const library::Reply* reply = id ? library().find(*id) : nullptr;
-    if (!reply)
-        return;
-    QStringList names;
-    for (const library::ReplyGroup& group : library().groups())
-        names << to_desktop_text(group.name);
-    bool ok = false;
-    const QString name = QInputDialog::getItem(
-        this, ui_text(library::kMoveButton), ui_text(library::kMoveToPrompt), names, 0, false, &ok);
-    const auto group = ok ? library().find_group(from_desktop_text(name)) : std::nullopt;
-    if (group)
-        changed(library_.move_to_group(host_, *id, *group));
-}
-
-void LibraryWindow::show_hidden()
-{
-    changed(library_.show_hidden(host_, chosen_groups()));
-}
-
-std::optional<Text> LibraryWindow::ask_group_name(const QString& start,
-                                                  std::optional<std::size_t> renamed)
-{
-    bool ok = false;
-    const QString typed =
-        QInputDialog::getText(this, ui_text(library::kLibraryCaption),
-                              ui_text(library::kGroupNamePrompt), QLineEdit::Normal, start, &ok);
-    if (!ok)
-        return std::nullopt;
-    const Text name = from_desktop_text(typed);
-    const library::GroupNameProblem problem = library().check_group_name(name, renamed);
-    if (problem != library::GroupNameProblem::None) {
-        tell_seller(this, to_desktop_text(library::group_name_message(problem)));
-        return std::nullopt;
-    }
-    return name;
-}
-
-void LibraryWindow::add_group()
-{
-    if (const auto name = ask_group_name({}, std::nullopt))
-        changed(library_.add_group(host_, *name));
-}
-
-void LibraryWindow::rename_group()
-{
-    const std::vector<std::size_t> groups = chosen_groups();
-    if (groups.size() != 1 || library().groups()[groups.front()].builtin())
-        return;
-    const QString now = to_desktop_text(library().groups()[groups.front()].name);
-    if (const auto name = ask_group_name(now, groups.front()))
-        changed(library_.rename_group(host_, groups.front(), *name));
-}
-
-void LibraryWindow::delete_group()
-{
-    const std::vector<std::size_t> groups = chosen_groups();
-    if (groups.size() != 1 || library().groups()[groups.front()].builtin())
-        return;
-    if (host_.message_box(gbk(library::kDeleteGroupQuestion), MessageButtons::YesNoDefaultNo,
-                          gbk(library::kLibraryCaption)) != MessageAnswer::Yes)
-        return;
-    groups_->clearSelection();
-    changed(library_.remove_group(host_, groups.front()));
-}
-
-void LibraryWindow::export_pack()
-{
-    const QString path = choose_file_(this, true);
-    if (path.isEmpty())
-        return;
-    const std::optional<std::size_t> exported =
-        library_.export_pack(file_system_path(path), chosen_groups());
-    if (!exported)
-        tell(library::kExportFailedMessage);
-    else
-        note(ui_text(std::string(library::kExportedNote) + std::to_string(*exported) +
-                     std::string(library::kRepliesNoteEnd)));
-}
-
-void LibraryWindow::import_pack()
-{
-    const QString path = choose_file_(this, false);
-    if (!path.isEmpty())
-        PackImport::start(this, host_, library_, file_system_path(path),
-                          [this](const library::ChangeOutcome& outcome) { changed(outcome); });
-}
-
-void LibraryWindow::tell(std::string_view utf8)
-{
-    tell_seller(this, ui_text(utf8));
 }

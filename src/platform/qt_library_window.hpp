@@ -55,7 +55,7 @@ private:
     std::optional<library::ReplyId> current_reply() const;
     // Lists the library again after a change, the reply it touched current;
     // tells the seller when the change could not be saved.
-    void changed(const library::ChangeOutcome& outcome, std::string_view saved_note = {});
+    void changed(const library::ChangeOutcome& outcome);
     // A short word in the status line, gone after a while: no box.
     void note(const QString& text);
 

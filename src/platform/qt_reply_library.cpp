@@ -85,7 +85,7 @@ void ReplyLibraryUi::edit_button_reply(ControlName button)
     default: return;
     }
     if (!outcome.saved) {
-        tell_seller(&window_, ui_text(library::kNotSavedMessage));
+        tell_seller(&window_, to_desktop_text(library_.not_saved_message(host_)));
         return;
     }
     if (library_window_ && library_window_->isVisible())
