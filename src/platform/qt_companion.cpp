@@ -167,7 +167,10 @@ int run_companion(const Text& program_directory, companion::StartRequest request
                     program.host(), QDBusConnection::sessionBus(), kPortalPatienceMs);
                 shortcuts = bind_picker_key(program.host(), program.window());
                 QObject::connect(shortcuts.get(), &GlobalShortcutsPortal::activated, picker.get(),
-                                 [&] { picker->open(); });
+                                 [&](const QString& token) {
+                                     hand_token_to_qt(token.toStdString());
+                                     picker->open();
+                                 });
             }
             paste_after_each_pick(*picker, [&] { return typist && typist->paste(); });
         }

@@ -96,10 +96,10 @@ void GlobalShortcutsPortal::bind(const QString& session)
 }
 
 void GlobalShortcutsPortal::on_activated(const QDBusObjectPath& session, const QString& shortcut,
-                                         qulonglong /*time*/, const QVariantMap& /*options*/)
+                                         qulonglong /*time*/, const QVariantMap& options)
 {
     if (session.path() == session_ && shortcut == QLatin1String(kShortcutId))
-        emit activated();
+        emit activated(options.value(QStringLiteral("activation_token")).toString());
 }
 
 void GlobalShortcutsPortal::settle(State state)

@@ -22,8 +22,9 @@ public:
     State state() const { return state_; }
 
 signals:
-    // The seller pressed the bound key.
-    void activated();
+    // The seller pressed the bound key; the desktop's activation token, for
+    // the window it opens to get the focus (empty when it gave none).
+    void activated(const QString& activation_token);
     void state_changed(GlobalShortcutsPortal::State state);
 
 private slots:

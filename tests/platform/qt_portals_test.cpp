@@ -131,7 +131,9 @@ TEST_P(Portals, TheBoundKeySaysWhenItIsPressed)
 
     portal.press_bound_key();
     if (GetParam().types) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return activated.count() == 1; }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() == 1; }, kPatienceMs));
+        // Handed on, it lets the picker take the focus from the chat.
+        EXPECT_EQ(activated.at(0).at(0).toString(), QStringLiteral("stand-in-activation"));
     } else {
         // The stand-in sends the signal before its answer to the press, so
         // one round of events after the answer has delivered it.
@@ -173,4 +175,22 @@ TEST_F(PortalLeave, TheDesktopsLeaveToTypeIsKeptAndOfferedAtTheNextStart)
                              "restore_token=stand-in-token-1"));
     EXPECT_NE(settings_file().find("restore_token=stand-in-token-2\r\n"), std::string::npos)
         << settings_file();
+}
+
+// The seller takes the leave to type back in the desktop's settings: the
+// desktop ends the session, and the next pick types nothing and says the
+// reply is on the clipboard.
+TEST_F(PortalLeave, TakenBackItTypesNoMore)
+{
+    PrivatePortal portal(PrivatePortal::Mode::Allow);
+    ASSERT_TRUE(portal.ready());
+    start();
+    RemoteDesktopPortal typist(host(), portal.connection(), kAnswerBoundMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typist.state() == RemoteDesktopPortal::State::Ready; },
+                                kPatienceMs));
+    portal.revoke_keyboard();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return typist.state() == RemoteDesktopPortal::State::Unavailable; }, kPatienceMs));
+    EXPECT_FALSE(typist.paste());
+    EXPECT_EQ(keys_typed(portal), QStringList());
 }

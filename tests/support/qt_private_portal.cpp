@@ -104,10 +104,20 @@ QString PrivatePortal::wait_for_call(const QString& prefix)
     return came ? found : QString();
 }
 
+void PrivatePortal::control(const QString& method)
+{
+    connection().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                       QStringLiteral("/org/freedesktop/portal/desktop"),
+                                       QStringLiteral("example.PortalStandIn"), method));
+}
+
 void PrivatePortal::press_bound_key()
 {
-    connection().call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("example.PortalStandIn"),
-        QStringLiteral("Activate")));
+    control(QStringLiteral("Activate"));
+}
+
+void PrivatePortal::revoke_keyboard()
+{
+    control(QStringLiteral("Revoke"));
 }

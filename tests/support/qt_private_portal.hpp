@@ -31,9 +31,12 @@ public:
     QStringList calls();
     // The seller presses the bound key.
     void press_bound_key();
+    // The seller takes the leave to type back in the desktop's settings.
+    void revoke_keyboard();
 
 private:
     void read_calls();
+    void control(const QString& method);
 
     QProcess bus_;
     QProcess portal_;

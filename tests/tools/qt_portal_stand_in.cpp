@@ -11,7 +11,9 @@
 // method with its request and then never a Response. Prints "ready" once the
 // name is owned, then one line per call: the method and what the program
 // asked. The method Activate of the interface example.PortalStandIn presses
-// the bound key: the Activated signal of the last key session.
+// the bound key: the Activated signal of the last key session, with an
+// activation token. The method Revoke ends the last keyboard session, as the
+// desktop does when the seller takes the permission back.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -84,9 +86,19 @@ public:
             QDBusMessage activated = QDBusMessage::createSignal(
                 QLatin1String(kPath), QLatin1String(kShortcuts), QStringLiteral("Activated"));
             activated << QVariant::fromValue(QDBusObjectPath(shortcut_session_))
-                      << QStringLiteral("pick") << qulonglong(0) << QVariantMap();
+                      << QStringLiteral("pick") << qulonglong(0)
+                      << QVariantMap{{QStringLiteral("activation_token"),
+                                      QStringLiteral("stand-in-activation")}};
             // Before the answer: whoever asked sees the signal come first.
             bus.send(activated);
+            bus.send(message.createReply());
+            return true;
+        }
+        if (interface == QLatin1String("example.PortalStandIn") &&
+            member == QLatin1String("Revoke")) {
+            bus.send(QDBusMessage::createSignal(keyboard_session_,
+                                                QStringLiteral("org.freedesktop.portal.Session"),
+                                                QStringLiteral("Closed")));
             bus.send(message.createReply());
             return true;
         }
@@ -130,8 +142,8 @@ public:
                     .arg(caller_element(message),
                          options.value(QStringLiteral("session_handle_token")).toString());
             results.insert(QStringLiteral("session_handle"), session);
-            if (interface == QLatin1String(kShortcuts))
-                shortcut_session_ = session;
+            (interface == QLatin1String(kShortcuts) ? shortcut_session_ : keyboard_session_) =
+                session;
         }
         if (member == QLatin1String("Start") && code == 0) {
             results.insert(QStringLiteral("devices"), uint(1));
@@ -148,6 +160,7 @@ public:
 private:
     QString mode_;
     QString shortcut_session_;
+    QString keyboard_session_;
     int starts_ = 0;
 };
 
