@@ -145,20 +145,32 @@ void LibraryService::press_button(HostServices& host, ControlName button)
 
 ChangeOutcome LibraryService::use(HostServices& host, ReplyId id)
 {
+    if (!show_and_copy(host, id))
+        return {};
+    const Text note = used_note(*library().find(id));
+    ChangeOutcome outcome = stamp_used(host, id);
+    outcome.note = note;
+    return outcome;
+}
+
+bool LibraryService::show_and_copy(HostServices& host, ReplyId id)
+{
     const Reply* reply = library().find(id);
     if (!reply)
-        return {};
+        return false;
     use_reply(host, *reply, local_today());
-    const Text note = used_note(*reply);
-    ChangeOutcome outcome = change(
+    return true;
+}
+
+ChangeOutcome LibraryService::stamp_used(HostServices& host, ReplyId id)
+{
+    return change(
         host,
         [id](ReplyLibrary& library) {
             library.mark_used(id);
             return true;
         },
         id);
-    outcome.note = note;
-    return outcome;
 }
 
 ChangeOutcome LibraryService::edit(HostServices& host, ReplyId id, const ReplyEdit& edit)

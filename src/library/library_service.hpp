@@ -116,6 +116,11 @@ public:
     // then stamped as the most recently used one; noted as copied unless it
     // is a notice that is only shown.
     ChangeOutcome use(HostServices& host, ReplyId id);
+    // The two halves of use(), for a caller that hands the reply on before
+    // the stamp is saved (the picker pastes it first). False when there is
+    // no such reply.
+    bool show_and_copy(HostServices& host, ReplyId id);
+    ChangeOutcome stamp_used(HostServices& host, ReplyId id);
 
     // The editor's changes, noted as saved once they are.
     ChangeOutcome edit(HostServices& host, ReplyId id, const ReplyEdit& edit);

@@ -1,6 +1,7 @@
 #include "platform/qt_picker_window.hpp"
 
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "companion/companion_texts.hpp"
@@ -29,6 +31,9 @@ namespace {
 constexpr int kWidth = 460;
 constexpr int kPointerGap = 12;
 constexpr int kNoteShownMs = 2500;
+// The chat asks for the pasted text within moments of the Ctrl+V; the use
+// stamp is saved after that, as saving it writes the whole library file.
+constexpr int kStampAfterPasteMs = 1000;
 
 } // namespace
 
@@ -109,12 +114,20 @@ PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
     note_->setObjectName("copiedNote");
     note_->setText(ui_text(companion::kCopiedNote));
     note_->setMargin(8);
+
+    stamp_timer_ = new QTimer(this);
+    stamp_timer_->setSingleShot(true);
+    stamp_timer_->setInterval(kStampAfterPasteMs);
+    connect(stamp_timer_, &QTimer::timeout, this, [this] { save_stamp(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { save_stamp(); });
 }
 
 PickerWindow::~PickerWindow() = default;
 
 void PickerWindow::open()
 {
+    // The last reply picked comes first.
+    save_stamp();
     library_.refresh(host_);
     composing_ = false;
     note_->hide();
@@ -160,10 +173,20 @@ void PickerWindow::pick(int row)
     if (!id || !isVisible())
         return;
     // Shown in the big box and copied as its button does, placeholders
-    // filled, and stamped as used.
-    library_.use(host_, *id);
+    // filled; pasted; and stamped as used once the paste has gone through.
+    save_stamp();
+    library_.show_and_copy(host_, *id);
     hide();
+    unstamped_ = id;
+    stamp_timer_->start();
     emit picked();
+}
+
+void PickerWindow::save_stamp()
+{
+    stamp_timer_->stop();
+    if (const std::optional<ReplyId> id = std::exchange(unstamped_, std::nullopt))
+        library_.stamp_used(host_, *id);
 }
 
 void PickerWindow::dismiss()

@@ -7,6 +7,7 @@
 // an input method is composing, Enter is the input method's.
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "host/host_services.hpp"
 #include "library/library_service.hpp"
@@ -14,6 +15,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QTimer;
 class PickerRows;
 
 class PickerWindow : public QWidget {
@@ -49,6 +51,8 @@ protected:
 private:
     void refill();
     void pick(int row);
+    // Saves the use stamp of the last reply picked, if not yet saved.
+    void save_stamp();
     void dismiss();
     void place_near_pointer();
 
@@ -58,5 +62,7 @@ private:
     QListView* list_ = nullptr;
     PickerRows* rows_ = nullptr;
     std::unique_ptr<QLabel> note_;
+    QTimer* stamp_timer_ = nullptr;
+    std::optional<library::ReplyId> unstamped_;
     bool composing_ = false;
 };

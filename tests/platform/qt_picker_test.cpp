@@ -164,6 +164,23 @@ TEST_F(Picker, EnterPutsTheFoundReplyOnTheClipboardAndItComesFirstNextTime)
     ASSERT_EQ(picked.count(), 2);
 }
 
+// The reply is handed on (pasted) before its use stamp is saved: saving
+// writes the whole library file, which held up the program's answer to the
+// chat asking for the pasted text. The stamp is saved soon after.
+TEST_F(Picker, EnterHandsTheReplyOnBeforeItsUseStampIsSaved)
+{
+    start();
+    PickerWindow& picker = open_picker();
+    const auto file = library::library_path(folder().path());
+    std::vector<bool> saved_when_picked;
+    QObject::connect(&picker, &PickerWindow::picked,
+                     [&] { saved_when_picked.push_back(std::filesystem::exists(file)); });
+    type("jf");
+    key(Qt::Key_Return);
+    ASSERT_EQ(saved_when_picked, std::vector<bool>{false});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }));
+}
+
 TEST_F(Picker, WhileTheInputMethodComposesEnterIsItsOwn)
 {
     start();
@@ -248,15 +265,20 @@ TEST_F(Picker, ClosedWhileTheWindowIsHiddenItRunsNoTimer)
     struct Case {
         const char* how;
         Qt::Key key;
+        bool stamps; // the reply's use stamp is saved once, a little later
     };
-    const std::vector<Case> cases = {{"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}};
+    const std::vector<Case> cases = {{"Esc", Qt::Key_Escape, false},
+                                     {"Enter", Qt::Key_Return, true}};
     start();
     window().hide();
+    const auto file = library::library_path(folder().path());
     for (const Case& closing : cases) {
         PickerWindow& picker = open_picker();
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &search(); }));
         key(closing.key);
         ASSERT_FALSE(picker.isVisible()) << closing.how;
+        if (closing.stamps)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }));
         const TimerCount timers(picker);
         // Three blinks of a cursor (every 500 ms) if one still blinked.
         QTest::qWait(1600);
