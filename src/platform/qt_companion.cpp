@@ -9,6 +9,7 @@
 #include "companion/hotkey.hpp"
 #include "host/charset.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_first_paint.hpp"
 #include "platform/qt_global_shortcuts_portal.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_picker_paste.hpp"
@@ -147,7 +148,12 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     return run_program(program_directory, !hidden, [&](Program& program) {
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
-        tray = make_tray(program);
+        // Whether the desktop shows a tray may be a question on the session
+        // bus: it waits until the window is on screen.
+        if (hidden)
+            tray = make_tray(program);
+        else
+            after_first_paint(program.window(), [&] { tray = make_tray(program); });
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
         if (keys) {
             // Pasted into the window with the focus, the chat, which kept it
