@@ -10,7 +10,7 @@ PACKAGES=(
     qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 qt6-webengine-dev-tools libgl-dev
     libcurl4-openssl-dev libqrencode-dev libicu-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth openbox xdotool xclip x11-utils imagemagick zbar-tools trayer
+    xvfb xauth openbox xdotool xclip x11-utils imagemagick zbar-tools trayer xterm
     libx11-dev libxdamage-dev libxfixes-dev libxtst-dev
     qt6-wayland sway wtype wl-clipboard
     fonts-wqy-microhei
