@@ -100,17 +100,24 @@ PackReading read_pack(const Text& path)
     const std::optional<std::string> data = read_stored_file(path);
     if (!data)
         return problem(PackProblem::Unreadable);
-    if (only_blank(*data))
+    return read_pack_data(*data);
+}
+
+PackReading read_pack_data(std::string_view data)
+{
+    if (data.size() > kMaxStoredFileBytes)
+        return problem(PackProblem::TooLarge);
+    if (only_blank(data))
         return problem(PackProblem::Empty);
     // A pack of this version cut inside a character is cut rather than binary.
-    const std::size_t cut = cut_at(*data);
-    if (cut != 0 && data->starts_with(gbk(kPackFirstLine)))
+    const std::size_t cut = cut_at(data);
+    if (cut != 0 && data.starts_with(gbk(kPackFirstLine)))
         return problem(PackProblem::Cut, cut);
-    if (binary(*data))
+    if (binary(data))
         return problem(PackProblem::Binary);
     if (cut != 0)
         return problem(PackProblem::Cut, cut);
-    StoredFile contents = parse_stored_file(*data);
+    StoredFile contents = parse_stored_file(data);
     if (contents.first_bad_line != 0)
         return problem(PackProblem::Damaged, contents.first_bad_line);
     if (contents.groups.empty())

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "host/text.hpp"
@@ -43,6 +44,9 @@ struct PackReading {
 };
 
 PackReading read_pack(const Text& path);
+
+// The same checks for a pack's bytes that did not come from a file.
+PackReading read_pack_data(std::string_view data);
 
 // What the seller is told (GBK).
 Text pack_problem_message(const PackReading& reading);
