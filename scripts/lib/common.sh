@@ -8,7 +8,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-webengine-dev libqt6webenginewidgets6 qt6-webengine-dev-tools libgl-dev
-    libcurl4-openssl-dev libqrencode-dev libicu-dev libxcb1-dev
+    libcurl4-openssl-dev libqrencode-dev libicu-dev libxcb1-dev libsodium-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox xdotool xclip x11-utils imagemagick zbar-tools trayer xterm
     libx11-dev libxdamage-dev libxfixes-dev libxtst-dev

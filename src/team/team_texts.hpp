@@ -1,0 +1,48 @@
+#pragma once
+// The team pack's own names and texts, as UTF-8 (GBK where they are used): the
+// lines a team pack carries beside an ordinary pack's, the signing key's file,
+// and what the seller is told when a team pack or the key cannot be used.
+#include <array>
+#include <string_view>
+
+namespace team {
+
+// Comment lines, so that a program that knows no team packs reads one as an
+// ordinary pack. Each is followed by its value up to the line's end.
+inline constexpr std::string_view kTeamLine = "; 团队=";
+inline constexpr std::string_view kVersionLine = "; 版本=";
+inline constexpr std::string_view kKeyLine = "; 公钥=";
+inline constexpr std::string_view kSignatureLine = "; 签名=";
+
+// What may stand between the digits of a fingerprint typed back.
+inline constexpr std::array<std::string_view, 4> kFingerprintSeparators{" ", "-", "　", "－"};
+
+// In the user's own settings folder, also for a copy that keeps its settings
+// beside the program: the key stays with the person, not with a folder that is
+// handed around.
+inline constexpr std::string_view kSigningKeyFileName = "团队签名密钥";
+
+inline constexpr std::string_view kNotTeamPackMessage =
+    "下载到的不是团队话术包（可能是网页或登录页），团队话术没有更新。";
+inline constexpr std::string_view kTooLargeMessage = "团队话术包太大，没有读取，团队话术没有更新。";
+inline constexpr std::string_view kBadSignatureMessage =
+    "团队话术包的签名不对（内容被改动过），团队话术没有更新。";
+inline constexpr std::string_view kOtherKeyMessage =
+    "团队话术包换了签名密钥，不是原来上线签的，团队话术没有更新。";
+inline constexpr std::string_view kFingerprintMismatchMessage =
+    "团队话术包的密钥指纹与上线给的指纹不符，没有订阅。";
+inline constexpr std::string_view kReplayedMessage =
+    "下载到的团队话术包比已有的版本旧，团队话术没有更新。";
+
+inline constexpr std::string_view kKeyFileOpenMessage =
+    "团队签名密钥文件别人也能读取，为安全起见没有使用它。";
+inline constexpr std::string_view kKeyFileSizeMessage =
+    "团队签名密钥文件已损坏（大小不对），没有使用它。";
+inline constexpr std::string_view kKeyFileDamagedMessage =
+    "团队签名密钥文件已损坏（内容不对），没有使用它。";
+inline constexpr std::string_view kKeyFileUnreadableMessage =
+    "团队签名密钥文件无法读取，没有使用它。";
+inline constexpr std::string_view kKeyFileUnwritableMessage =
+    "团队签名密钥无法保存到设置文件夹，没有发布。";
+
+} // namespace team
