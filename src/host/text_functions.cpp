@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -345,22 +343,6 @@ Text to_text(const Bytes& bytes)
 Bytes to_bytes(const Text& text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-int bytes_length(const Bytes& bytes)
-{
-    return static_cast<int>(bytes.size());
-}
-
-Text hex_text(long long value)
-{
-    // "%X" takes a 32-bit value: a negative one shows in two's complement.
-    const unsigned long long bits = (value < 0 && value >= INT32_MIN)
-                                        ? static_cast<std::uint32_t>(value)
-                                        : static_cast<unsigned long long>(value);
-    char buffer[24];
-    const int n = std::snprintf(buffer, sizeof buffer, "%llX", bits);
-    return Text(buffer, static_cast<std::size_t>(n));
 }
 
 std::string_view whole_characters_within(std::string_view text, std::size_t max_bytes)

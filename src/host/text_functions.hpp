@@ -21,8 +21,6 @@ Text replace_substring(const Text& text, const Text& what, const Text& replaceme
                        int count, bool ignore_case);
 Text to_text(const Bytes& bytes);
 Bytes to_bytes(const Text& text);
-int bytes_length(const Bytes& bytes);
-Text hex_text(long long value);
 // The longest start of text of at most max_bytes that ends between two
 // characters, so that a cut never leaves half of a double-byte character.
 std::string_view whole_characters_within(std::string_view text, std::size_t max_bytes);

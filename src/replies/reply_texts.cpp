@@ -161,12 +161,3 @@ std::array<std::span<const ReplyEntry>, 3> reply_sets()
 {
     return {slimming_replies(), acne_replies(), breast_care_replies()};
 }
-
-const ReplyEntry* find_reply(std::string_view control)
-{
-    for (std::span<const ReplyEntry> set : reply_sets())
-        for (const ReplyEntry& entry : set)
-            if (entry.control == control)
-                return &entry;
-    return nullptr;
-}

@@ -19,5 +19,3 @@ std::span<const ReplyEntry> slimming_replies();    // 14 buttons
 std::span<const ReplyEntry> acne_replies();        // 11 buttons
 std::span<const ReplyEntry> breast_care_replies(); // 8 buttons
 std::array<std::span<const ReplyEntry>, 3> reply_sets();
-// The entry of the button; null when it is no reply button.
-const ReplyEntry* find_reply(std::string_view control);

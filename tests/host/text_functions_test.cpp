@@ -283,17 +283,6 @@ TEST(ByteFunctions, LengthsJoinsAndConversions)
     EXPECT_EQ(to_text(Bytes{}), "");
     EXPECT_EQ(to_bytes("a\xD6"), (Bytes{'a', 0xD6}));
     EXPECT_TRUE(to_bytes("").empty());
-    EXPECT_EQ(bytes_length(Bytes{1, 2, 3}), 3);
-    EXPECT_EQ(bytes_length(Bytes{}), 0);
-}
-
-TEST(HexText, UpperCaseNoPadding)
-{
-    const std::pair<long long, Text> cases[] = {
-        {255, "FF"}, {10, "A"}, {0, "0"}, {0x1000, "1000"}, {0xABCDEF, "ABCDEF"}, {-1, "FFFFFFFF"},
-    };
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(hex_text(value), expected) << value;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "library/library_texts.hpp"
 #include "library/reply_packs.hpp"
 #include "support/big_library.hpp"
+#include "support/reply_entries.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
 #include "replies/reply_texts.hpp"
@@ -254,7 +255,7 @@ TEST(LibraryReading, ALargeFileIsReadByTheRunnerAndPressesMadeMeanwhileWaitInOrd
     std::vector<std::function<void()>> readings; // run when the test says
     service.read_in_background(
         [&readings](auto read, auto take) { readings.push_back([read, take] { take(read()); }); });
-    const Text first = gbk(find_reply(control::按钮3导航)->text);
+    const Text first = gbk(reply_entry(control::按钮3导航).text);
 
     service.press_button(host, control::按钮3导航);
     EXPECT_TRUE(readings.empty()) << "no file: nothing to read in the background";

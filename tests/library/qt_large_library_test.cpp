@@ -23,6 +23,7 @@
 #include "platform/qt_reply_library.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/big_library.hpp"
+#include "support/reply_entries.hpp"
 #include "support/folder_lock_holder.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "window/control_names.hpp"
@@ -117,7 +118,7 @@ TEST_F(LargeLibrary, WindowAnswersWhileTheFileIsReadAndAPressMadeMeanwhileGivesI
               static_cast<int>(kReplies + service().library().groups()[0].replies.size() +
                                service().library().groups()[1].replies.size() +
                                service().library().groups()[2].replies.size()));
-    EXPECT_TRUE(wait_for_x_clipboard(gbk(find_reply(control::按钮3导航)->text)))
+    EXPECT_TRUE(wait_for_x_clipboard(gbk(reply_entry(control::按钮3导航).text)))
         << "the press made while the file was read";
 }
 

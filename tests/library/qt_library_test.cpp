@@ -36,6 +36,7 @@
 #include "platform/qt_reply_editor.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "replies/reply_texts.hpp"
+#include "support/reply_entries.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -47,13 +48,6 @@ using library_test::contents;
 using library_test::Detail;
 
 constexpr std::string_view kElsewhere = "另一个程序复制的内容";
-
-const ReplyEntry& entry_of(std::string_view control)
-{
-    if (const ReplyEntry* entry = find_reply(control))
-        return *entry;
-    throw std::logic_error("no reply button");
-}
 
 // A text as typed into a dialog (UTF-8, LF) the way the program keeps it.
 Text typed(const std::string& utf8)
@@ -208,7 +202,7 @@ class EditedReply : public Library, public ::testing::WithParamInterface<EditCas
 TEST_P(EditedReply, IsShownAndCopiedByItsButtonAfterARestartAndRestoringGivesTheBuiltinBytes)
 {
     const EditCase& c = GetParam();
-    const ReplyEntry& builtin = entry_of(c.button);
+    const ReplyEntry& builtin = reply_entry(c.button);
     const bool two_texts = builtin.action == TextAction::NoticeThenCopy;
     const std::string expected_copy = two_texts ? c.copied : c.text;
     start();
@@ -252,7 +246,7 @@ TEST_F(Library, CancelledEditChangesNothing)
     right_click(control::按钮10);
     EXPECT_FALSE(std::filesystem::exists(library::library_path(folder().path())));
     click(control::按钮10);
-    EXPECT_TRUE(wait_for_x_clipboard(gbk(entry_of(control::按钮10).text)));
+    EXPECT_TRUE(wait_for_x_clipboard(gbk(reply_entry(control::按钮10).text)));
 }
 
 TEST_F(Library, CtrlKOpensItWithTheSearchFocusedAndEnterUsesTheFirstMatch)

@@ -16,6 +16,7 @@
 #include "library/placeholders.hpp"
 #include "library/use_reply.hpp"
 #include "replies/reply_texts.hpp"
+#include "support/reply_entries.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
@@ -87,13 +88,6 @@ Shown pressed(const Text& folder, std::string_view control)
     register_feature_handlers(registry, library);
     (*registry.find(control))(host);
     return {host.control(control::编辑框0).content, host.clipboard};
-}
-
-const ReplyEntry& entry_of(std::string_view control)
-{
-    if (const ReplyEntry* entry = find_reply(control))
-        return *entry;
-    throw std::runtime_error("no such button");
 }
 
 // What the button does with its built-in texts.
@@ -181,7 +175,7 @@ TEST_F(LibraryFile, EditedBuiltinsAreReadBackAndCopiedAsEditedUntilRestored)
     const ReplyLibrary restored = reloaded(loaded);
     EXPECT_EQ(contents(restored), contents(ReplyLibrary()));
     for (const Edit& edit : edits)
-        EXPECT_EQ(pressed(folder.path(), edit.control), built_in(entry_of(edit.control)))
+        EXPECT_EQ(pressed(folder.path(), edit.control), built_in(reply_entry(edit.control)))
             << edit.control;
 }
 

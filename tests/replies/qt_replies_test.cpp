@@ -13,6 +13,7 @@
 
 #include "host/charset.hpp"
 #include "replies/reply_texts.hpp"
+#include "support/reply_entries.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "platform/qt_main_window.hpp"
 #include "window/control_names.hpp"
@@ -37,10 +38,7 @@ std::string pasted_form(std::string_view utf8)
 
 std::string_view entry_text(std::string_view control)
 {
-    const ReplyEntry* entry = find_reply(control);
-    if (!entry)
-        ADD_FAILURE() << "no reply button " << control;
-    return entry ? entry->text : std::string_view{};
+    return reply_entry(control).text;
 }
 
 QString shown_in_box(AppFixture& app)

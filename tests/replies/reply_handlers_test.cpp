@@ -13,6 +13,7 @@
 #include "replies/reply_buttons.hpp"
 #include "replies/reply_texts.hpp"
 #include "support/recording_host.hpp"
+#include "support/reply_entries.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -37,14 +38,6 @@ std::vector<Button> all_buttons()
         for (std::size_t i = 0; i < sets[s].size(); ++i)
             buttons.push_back({names.at(s), i, &sets[s][i]});
     return buttons;
-}
-
-const ReplyEntry& entry_for(std::string_view control)
-{
-    for (const Button& b : all_buttons())
-        if (b.entry->control == control)
-            return *b.entry;
-    throw std::runtime_error("no such reply button");
 }
 
 void press(HostServices& host, std::string_view control)
@@ -180,9 +173,9 @@ INSTANTIATE_TEST_SUITE_P(AllSets, EveryReplyButton, ::testing::ValuesIn(all_butt
 TEST(ReplyTexts, KeepTheirBlanksBreaksAndDoubledStops)
 {
     // The guide notice opens with an empty line.
-    EXPECT_EQ(gbk(entry_for(control::按钮3减肥话术).text).substr(0, 2), "\r\n");
+    EXPECT_EQ(gbk(reply_entry(control::按钮3减肥话术).text).substr(0, 2), "\r\n");
     // The acne price list: two blanks before each gift, two lines.
-    const Text prices = gbk(entry_for(control::按钮18).text);
+    const Text prices = gbk(reply_entry(control::按钮18).text);
     const Text gift = gbk("元  赠送");
     std::size_t gifts = 0;
     for (auto at = prices.find(gift); at != Text::npos; at = prices.find(gift, at + 1))
@@ -190,20 +183,20 @@ TEST(ReplyTexts, KeepTheirBlanksBreaksAndDoubledStops)
     EXPECT_EQ(gifts, 2u);
     EXPECT_EQ(std::count(prices.begin(), prices.end(), '\n'), 1);
     // The breast-care price list: a half-width blank before "498元", two lines.
-    const Text set_prices = gbk(entry_for(control::按钮28).text);
+    const Text set_prices = gbk(reply_entry(control::按钮28).text);
     EXPECT_NE(set_prices.find(gbk("2盒 498元")), Text::npos);
     EXPECT_NE(set_prices.find("\r\n"), Text::npos);
     // The direct slimming recommendation ends in a doubled full stop.
-    const Text push = gbk(entry_for(control::按钮2).text);
+    const Text push = gbk(reply_entry(control::按钮2).text);
     EXPECT_EQ(push.substr(push.size() - 4), gbk("。。"));
     // The blanks between phone, name and address in the order reply.
-    EXPECT_NE(gbk(entry_for(control::按钮3购买).text).find(gbk("电话 姓名 和地址 发给我")),
+    EXPECT_NE(gbk(reply_entry(control::按钮3购买).text).find(gbk("电话 姓名 和地址 发给我")),
               Text::npos);
 }
 
 TEST(ReplyTexts, TheIngredientAnswerIsTheLastLineOfItsAdvice)
 {
-    const ReplyEntry& e = entry_for(control::按钮4);
+    const ReplyEntry& e = reply_entry(control::按钮4);
     const Text advice = gbk(e.text);
     const Text answer = gbk(e.copied);
     ASSERT_LT(answer.size(), advice.size());
@@ -213,8 +206,8 @@ TEST(ReplyTexts, TheIngredientAnswerIsTheLastLineOfItsAdvice)
 
 TEST(ReplyTexts, TheFlowGuidesOfTheSetsDiffer)
 {
-    EXPECT_NE(entry_for(control::按钮3导航).text, entry_for(control::按钮8祛痘流程).text);
-    EXPECT_NE(entry_for(control::按钮8祛痘流程).text, entry_for(control::按钮8).text);
+    EXPECT_NE(reply_entry(control::按钮3导航).text, reply_entry(control::按钮8祛痘流程).text);
+    EXPECT_NE(reply_entry(control::按钮8祛痘流程).text, reply_entry(control::按钮8).text);
 }
 
 TEST(ReplyButtons, ClipboardHeldElsewhereStillShowsEveryText)
@@ -244,12 +237,12 @@ TEST(ReplyButtons, TwoPressesInARowLeaveOnlyTheSecond)
         host.clipboard = "before";
         press(host, first);
         press(host, second);
-        const ReplyEntry& e = entry_for(second);
+        const ReplyEntry& e = reply_entry(second);
         EXPECT_EQ(host.control(control::编辑框0).content, gbk(e.text))
             << first << " then " << second;
         // A notice second leaves the first one's copy, as nothing replaces it.
         EXPECT_EQ(host.clipboard, e.action == TextAction::Notice
-                                      ? what_the_clipboard_gets(entry_for(first))
+                                      ? what_the_clipboard_gets(reply_entry(first))
                                       : what_the_clipboard_gets(e))
             << first << " then " << second;
     }
@@ -262,6 +255,6 @@ TEST(ReplyButtons, PressingTheSameButtonAgainGivesTheSameTextAgain)
     host.control(control::编辑框0).content = gbk("用户改过的内容");
     host.clipboard = "other";
     press(host, control::按钮27);
-    EXPECT_EQ(host.control(control::编辑框0).content, gbk(entry_for(control::按钮27).text));
-    EXPECT_EQ(host.clipboard, gbk(entry_for(control::按钮27).text));
+    EXPECT_EQ(host.control(control::编辑框0).content, gbk(reply_entry(control::按钮27).text));
+    EXPECT_EQ(host.clipboard, gbk(reply_entry(control::按钮27).text));
 }

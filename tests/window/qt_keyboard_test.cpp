@@ -20,6 +20,7 @@
 #include "places/public_places.hpp"
 #include "platform/qt_html_viewer.hpp"
 #include "replies/reply_texts.hpp"
+#include "support/reply_entries.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "window/control_names.hpp"
 #include "window/control_table.hpp"
@@ -79,10 +80,7 @@ bool reached_by_tab(const ControlEntry& entry)
 
 std::string_view reply_of(std::string_view control)
 {
-    const ReplyEntry* entry = find_reply(control);
-    if (!entry)
-        ADD_FAILURE() << "no reply button " << control;
-    return entry ? entry->text : std::string_view{};
+    return reply_entry(control).text;
 }
 
 } // namespace
