@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "host/charset.hpp"
 #include "library/library_window_texts.hpp"
@@ -76,6 +77,14 @@ bool reached_by_tab(const ControlEntry& entry)
     case Kind::MultiLineEdit: return true;
     default: return window::reacts_to_press(entry);
     }
+}
+
+// The pages of the control table, one a tab.
+int page_count()
+{
+    const auto pages = std::count_if(window::control_table().begin(), window::control_table().end(),
+                                     [](const ControlEntry& e) { return e.kind == Kind::TabPage; });
+    return static_cast<int>(pages);
 }
 
 std::string_view reply_of(std::string_view control)
@@ -192,12 +201,13 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageKeysTurnThePagesFromAnyControl)
         focus(holder);
         window().tab_control()->setCurrentIndex(0);
         const Text before = content(holder);
+        const int last_page = page_count() - 1;
         const std::pair<std::pair<Qt::Key, Qt::KeyboardModifiers>, int> steps[] = {
             {{Qt::Key_Tab, Qt::ControlModifier}, 1},
             {{Qt::Key_PageDown, Qt::ControlModifier}, 2},
             {{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}, 1},
             {{Qt::Key_PageUp, Qt::ControlModifier}, 0},
-            {{Qt::Key_PageUp, Qt::ControlModifier}, 5},
+            {{Qt::Key_PageUp, Qt::ControlModifier}, last_page}, // round to the last
             {{Qt::Key_Tab, Qt::ControlModifier}, 0},
         };
         for (const auto& [press, page] : steps) {

@@ -90,13 +90,21 @@ TEST_F(Window, CaptionsAndInitialContentsAreTheDescribedTexts)
         const Text expected = from_settings.count(entry.name) ? Text{} : gbk(entry.caption);
         EXPECT_EQ(content(entry.name), expected);
     }
+    // A tab for every page of the table, in its order, under the page's caption.
+    std::vector<std::string> table_pages;
+    for (const ControlEntry& entry : window::control_table())
+        if (entry.kind == Kind::TabPage)
+            table_pages.emplace_back(entry.caption);
     auto* tabs = widget_as<QTabWidget>(control::选择夹1);
     ASSERT_NE(tabs, nullptr);
+    std::vector<std::string> shown_tabs;
+    shown_tabs.reserve(static_cast<std::size_t>(tabs->count()));
+    for (int i = 0; i < tabs->count(); ++i)
+        shown_tabs.push_back(tabs->tabText(i).toStdString());
+    EXPECT_EQ(shown_tabs, table_pages);
     const std::vector<std::string> tab_captions{"常用工具", "教程", "销售话术",
                                                 "支付宝",   "素材", "最新资讯"};
-    ASSERT_EQ(tabs->count(), 6);
-    for (int i = 0; i < tabs->count(); ++i)
-        EXPECT_EQ(tabs->tabText(i).toStdString(), tab_captions[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(table_pages, tab_captions);
 }
 
 TEST_F(Window, FontsColoursWrappingAndScrollBars)
