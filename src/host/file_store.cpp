@@ -237,6 +237,12 @@ bool replace_stored_file(const Text& path, std::string_view data)
 
 bool update_stored_file(const Text& path, const std::function<std::string(std::string_view)>& edit)
 {
+    return change_stored_file(path, [&edit](std::string_view data) { return edit(data); });
+}
+
+bool change_stored_file(const Text& path,
+                        const std::function<std::optional<std::string>(std::string_view)>& edit)
+{
     if (path.empty() || has_zero(path))
         return false;
     const std::optional<std::string> replaced = replaced_path(path);
@@ -268,9 +274,10 @@ bool update_stored_file(const Text& path, const std::function<std::string(std::s
             return false;
         data = std::move(*read);
     }
-    const std::string updated = edit(data);
-    if (exists && updated == data)
+    const std::optional<std::string> edited = edit(data);
+    if (!edited || (exists && *edited == data))
         return true;
+    const std::string& updated = *edited;
     // A file past the bound could never be read back.
     if (updated.size() > kMaxStoredFileBytes)
         return false;

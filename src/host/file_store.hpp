@@ -33,3 +33,7 @@ bool replace_stored_file(const Text& path, std::string_view data);
 // failure (the file or its folder not writable, the file not readable, the
 // lock not had in time), and then nothing changed.
 bool update_stored_file(const Text& path, const std::function<std::string(std::string_view)>& edit);
+// The same, where the edit may also leave the file as it is, and then no
+// file is made where there was none.
+bool change_stored_file(const Text& path,
+                        const std::function<std::optional<std::string>(std::string_view)>& edit);

@@ -140,14 +140,14 @@ LoadedLibrary load_library(const Text& folder)
     return {library_from(*file), LibraryFileState::Loaded};
 }
 
-namespace {
-
 std::string library_file_contents(const ReplyLibrary& library)
 {
     std::vector<std::size_t> every_group(library.groups().size());
     std::iota(every_group.begin(), every_group.end(), std::size_t{0});
     return stored_file_text(library, every_group, StoredContent::Library);
 }
+
+namespace {
 
 // The file as this program writes it: the same bytes come out of what it says.
 bool written_by_the_program(std::string_view data)
@@ -173,24 +173,25 @@ bool save_over_file(const Text& folder,
     const bool backed_up = before && !ours_before && read_library_file(*before) &&
                            replace_stored_file(library_backup_path(folder), *before);
     bool refused = false;
-    const bool saved = update_stored_file(path, [&](std::string_view data) {
-        const std::optional<StoredFile> file = read_library_file(data);
-        // Usually the file is as it was read just before: it is not weighed twice.
-        const bool same_as_before = before && data == *before;
-        const bool kept = data.empty() || (same_as_before && (ours_before || backed_up)) ||
-                          (!same_as_before && written_by_the_program(data));
-        if (!file || !kept || stop.stop_requested()) {
-            refused = true;
-            return std::string(data);
-        }
-        struct stat st {};
-        const bool exists = stat(path.c_str(), &st) == 0;
-        std::string contents = library_file_contents(
-            edit(exists ? std::optional<ReplyLibrary>(library_from(*file)) : std::nullopt));
-        // The last moment before the file is written.
-        refused = stop.stop_requested();
-        return refused ? std::string(data) : contents;
-    });
+    const bool saved =
+        change_stored_file(path, [&](std::string_view data) -> std::optional<std::string> {
+            const std::optional<StoredFile> file = read_library_file(data);
+            // Usually the file is as it was read just before: it is not weighed twice.
+            const bool same_as_before = before && data == *before;
+            const bool kept = data.empty() || (same_as_before && (ours_before || backed_up)) ||
+                              (!same_as_before && written_by_the_program(data));
+            if (!file || !kept || stop.stop_requested()) {
+                refused = true;
+                return std::nullopt;
+            }
+            struct stat st {};
+            const bool exists = stat(path.c_str(), &st) == 0;
+            std::string contents = library_file_contents(
+                edit(exists ? std::optional<ReplyLibrary>(library_from(*file)) : std::nullopt));
+            // The last moment before the file is written.
+            refused = stop.stop_requested();
+            return refused ? std::nullopt : std::optional(std::move(contents));
+        });
     return saved && !refused;
 }
 

@@ -5,6 +5,7 @@
 // (saved by a text editor) is kept as 话术.ini.bak before it is first
 // replaced.
 #include <stop_token>
+#include <string>
 
 #include "host/host_services.hpp"
 #include "host/text.hpp"
@@ -52,6 +53,9 @@ bool save_library(const Text& folder, const ReplyLibrary& library);
 // before the file was written.
 bool save_library_changes(const Text& folder, const ReplyLibrary& base, ReplyLibrary& library,
                           const std::stop_token& stop = {});
+
+// The library file's bytes as save_library writes them.
+std::string library_file_contents(const ReplyLibrary& library);
 
 // The built-in library with what the file holds laid over it: edited
 // built-ins, the seller's groups and replies, hidden built-ins, use stamps.

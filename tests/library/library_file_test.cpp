@@ -1,6 +1,7 @@
 // A library file that was damaged, cannot be read, or was being written when
 // the program was killed: what parses is kept, nothing is saved over an
-// unreadable file, and a save is whole or not at all.
+// unreadable file, and a save is whole or not at all (a save stopped before
+// it writes leaves the file as it was, or none where there was none).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,7 +12,9 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -308,3 +311,28 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_pair("text_of_no_library", std::string("hello\r\nworld\r\n")),
         std::make_pair("utf8_mark_then_junk", std::string("\xEF\xBB\xBF[a]\r\n\xff\xfe\r\n"))),
     [](const auto& info) { return std::string(info.param.first); });
+
+// A save stopped before it writes (取消 of an import) changes nothing.
+TEST(StoppedSave, LeavesNoFileWhereThereWasNoneAndAFileAsItWas)
+{
+    for (const bool file_before : {false, true}) {
+        SCOPED_TRACE(file_before ? "a file before" : "no file before");
+        TempDir folder;
+        if (file_before)
+            ASSERT_TRUE(save_library(folder.path(), ReplyLibrary()));
+        const Text path = library_path(folder.path());
+        const std::optional<std::string> before =
+            file_before ? std::optional(folder.read_file("话术.ini")) : std::nullopt;
+        ReplyLibrary changed;
+        ASSERT_TRUE(changed.add_group(gbk("售后")).has_value());
+        std::stop_source stop;
+        stop.request_stop();
+        EXPECT_FALSE(
+            save_library_changes(folder.path(), ReplyLibrary(), changed, stop.get_token()));
+        struct stat st {};
+        if (before)
+            EXPECT_EQ(folder.read_file("话术.ini"), *before);
+        else
+            EXPECT_NE(stat(path.c_str(), &st), 0) << "no file made";
+    }
+}
