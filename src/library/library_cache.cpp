@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <numeric>
+#include <algorithm>
 #include <tuple>
-#include <vector>
 
 namespace library {
 
@@ -17,12 +16,8 @@ std::chrono::nanoseconds since_epoch(const timespec& t)
 
 bool same_library(const LoadedLibrary& a, const LoadedLibrary& b)
 {
-    const auto stored = [](const ReplyLibrary& library) {
-        std::vector<std::size_t> every_group(library.groups().size());
-        std::iota(every_group.begin(), every_group.end(), std::size_t{0});
-        return stored_file_text(library, every_group, StoredContent::Library);
-    };
-    return a.state == b.state && stored(a.library) == stored(b.library);
+    return a.state == b.state &&
+           library_file_contents(a.library) == library_file_contents(b.library);
 }
 
 } // namespace
@@ -49,10 +44,19 @@ std::shared_ptr<const LoadedLibrary> LibraryCache::load(const Text& folder)
     return current(folder) ? loaded_ : take(reading(folder)());
 }
 
+std::chrono::nanoseconds LibraryCache::settle_time_of(const std::optional<Stamp>& stamp) const
+{
+    if (!stamp)
+        return {};
+    return std::max(since_epoch(stamp->changed), since_epoch(stamp->modified)) + settle_time_;
+}
+
 bool LibraryCache::current(const Text& folder) const
 {
     const Text path = library_path(folder);
-    return loaded_ && settled_ && path == path_ && stamp_of(path) == stamp_;
+    if (!loaded_ || path != path_ || !(stamp_of(path) == stamp_))
+        return false;
+    return settled_ || std::chrono::system_clock::now().time_since_epoch() < settles_at_;
 }
 
 std::function<LibraryCache::Reading()> LibraryCache::reading(const Text& folder) const
@@ -83,8 +87,9 @@ std::shared_ptr<const LoadedLibrary> LibraryCache::take(Reading reading)
     settled_ = loaded_->state == LibraryFileState::Missing
                    ? !stamp_
                    : loaded_->state == LibraryFileState::Loaded && stamp_ &&
-                         since_epoch(stamp_->changed) + settle_time_ <= reading.read_at &&
-                         since_epoch(stamp_->modified) + settle_time_ <= reading.read_at;
+                         settle_time_of(stamp_) <= reading.read_at;
+    settles_at_ = loaded_->state == LibraryFileState::Loaded ? settle_time_of(stamp_)
+                                                             : std::chrono::nanoseconds{};
     return loaded_;
 }
 
@@ -92,8 +97,9 @@ void LibraryCache::keep(const Text& folder, std::shared_ptr<const LoadedLibrary>
 {
     path_ = library_path(folder);
     stamp_ = stamp_of(path_);
-    // Just written: the next look reads the file again, as after any change.
+    // Just written: read once more when it has settled, as after any change.
     settled_ = false;
+    settles_at_ = settle_time_of(stamp_);
     loaded_ = std::move(saved);
 }
 

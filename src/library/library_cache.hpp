@@ -3,9 +3,11 @@
 // button's press looks at the file (one stat) instead of reading and parsing
 // it again. Any change to the file, by this program or another, shows at the
 // next look: the file's device, inode, size, modification and change times
-// are compared, and a file changed just before it was read (within times the
-// file system may not tell apart) is read again at every look until it has
-// settled. A file read again that holds the same library as before keeps the
+// are compared. A file changed just before it was read (within times the
+// file system may not tell apart from a later change) is read once more at
+// the first look after it has settled; a look before that trusts stat, so
+// that the seller's own saves of a large library are not read back at each
+// press. A file read again that holds the same library as before keeps the
 // library that was kept (with its reply ids), so a window listing it by id
 // stays right.
 #include <sys/types.h>
@@ -67,11 +69,15 @@ public:
 
 private:
     static std::optional<Stamp> stamp_of(const Text& path);
+    // When stat can tell a change of the file as stamped from a later one.
+    std::chrono::nanoseconds settle_time_of(const std::optional<Stamp>& stamp) const;
 
     std::chrono::nanoseconds settle_time_;
     Text path_;
     std::optional<Stamp> stamp_;
     bool settled_ = false;
+    // Since the epoch: when the kept stamp is to be checked by a reading.
+    std::chrono::nanoseconds settles_at_{};
     std::shared_ptr<const LoadedLibrary> loaded_;
 };
 

@@ -1,7 +1,9 @@
 // The library file kept between presses of a reply button: kept while the
 // file stays as it was, read again after any change to it, by this program
 // or by another, also one that keeps the file's size, inode and
-// modification time, and whenever the file changed just before it was read.
+// modification time, and once more when a file changed just before it was
+// read has settled; a large file just read or saved is not read again at
+// each look.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,14 +12,19 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "host/charset.hpp"
 #include "library/library_cache.hpp"
+#include "library/library_service.hpp"
 #include "library/library_store.hpp"
 #include "app/feature_handlers.hpp"
+#include "support/big_library.hpp"
 #include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
@@ -200,4 +207,70 @@ TEST(ReplyButton, ShowsTheLibraryAnotherCopySavedSinceTheLastPress)
     EXPECT_EQ(press(), kFirst);
     in_another_process([&] { rewrite_in_place(folder.file("话术.ini"), file_with(kSecond)); });
     EXPECT_EQ(press(), kSecond);
+}
+
+namespace {
+
+// A library large enough to be read in the background, each reading counted.
+class LargeLibraryLooks : public ::testing::Test {
+protected:
+    explicit LargeLibraryLooks(std::chrono::nanoseconds settle_time = LibraryCache::kSettleTime)
+        : service(settle_time)
+    {
+        folder.write_file("话术.ini", big_library::library_file(kReplies));
+        service.read_in_background([this](auto read, auto take) {
+            ++readings;
+            take(read());
+        });
+    }
+
+    void look()
+    {
+        service.when_current(host, [] {});
+    }
+
+    static constexpr std::size_t kReplies = 5000; // over the size read at once
+    TempDir folder;
+    RecordingHost host{folder.path()};
+    LibraryService service;
+    int readings = 0;
+};
+
+} // namespace
+
+TEST_F(LargeLibraryLooks, AFileJustChangedIsNotReadAgainAtEachLook)
+{
+    look();
+    look();
+    look();
+    EXPECT_EQ(readings, 1);
+    ASSERT_GE(service.library().groups().size(), 4U);
+    ASSERT_TRUE(service.add_reply(host, 3, {gbk("新"), gbk("新的话术"), {}}).saved);
+    look();
+    look();
+    EXPECT_EQ(readings, 1) << "the file just saved is what the service holds";
+}
+
+namespace {
+
+class LargeLibrarySettling : public LargeLibraryLooks {
+protected:
+    static constexpr std::chrono::milliseconds kSettle{50};
+    LargeLibrarySettling() : LargeLibraryLooks(kSettle) {}
+};
+
+} // namespace
+
+TEST_F(LargeLibrarySettling, AFileJustChangedIsReadOnceMoreWhenItHasSettled)
+{
+    look();
+    ASSERT_EQ(readings, 1);
+    // Waiting for the clock, not timing anything.
+    const auto written = std::filesystem::last_write_time(folder.file("话术.ini"));
+    while (std::filesystem::file_time_type::clock::now() < written + kSettle * 2)
+        std::this_thread::sleep_for(kSettle);
+    look();
+    look();
+    look();
+    EXPECT_EQ(readings, 2);
 }
