@@ -281,45 +281,6 @@ TEST(WaylandProgram, TheCompositorsCloseEndsItWithStatusZeroAndItSaves)
         << errors.toStdString();
 }
 
-// Where nothing may type for the program (a native Wayland session), --pick
-// opens the picker of a program started for it, hidden; the typed search and
-// Enter leave the reply, its placeholder filled, on the clipboard as another
-// Wayland client pastes it.
-TEST(WaylandProgram, PickThenEnterLeavesTheFilledReplyOnTheClipboard)
-{
-    TempDir folder;
-    const std::string program = copy_of_shipped_program(folder);
-    ASSERT_FALSE(program.empty()) << "TOOLBOX_PROGRAM names the program to start";
-    folder.write_file("配置.ini", gbk("[配置]\r\n优惠代码=VIP888\r\n"));
-    folder.write_file("话术.ini",
-                      gbk("[我的话术]\r\n标题1=专属暗号\r\n内容1=您的优惠码是{优惠代码}\r\n"));
-
-    QProcess toolbox;
-    toolbox.setWorkingDirectory(QStringLiteral("/"));
-    toolbox.start(QString::fromStdString(program), {QStringLiteral("--pick")});
-    ASSERT_TRUE(toolbox.waitForStarted());
-    const QJsonObject picker = wait_for_focused_view(toolbox);
-    ASSERT_TRUE(picker.value(QStringLiteral("focused")).toBool())
-        << "the picker never got the keyboard";
-
-    ASSERT_TRUE(run_tool(QStringLiteral("wtype"), {QStringLiteral("zsah")}));
-    ASSERT_TRUE(
-        run_tool(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("Return")}));
-    std::string pasted;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kPatienceMs && pasted != "您的优惠码是VIP888") {
-        const auto text = run_tool(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
-        pasted = text ? text->toStdString() : std::string{};
-        toolbox.waitForFinished(100);
-    }
-    EXPECT_EQ(pasted, "您的优惠码是VIP888");
-    EXPECT_EQ(toolbox.state(), QProcess::Running) << "the program runs on, hidden";
-    toolbox.terminate();
-    ASSERT_TRUE(toolbox.waitForFinished(30000));
-    EXPECT_EQ(toolbox.exitCode(), 0);
-}
-
 namespace {
 
 const QStringList kCtrlVTyped = {
@@ -375,6 +336,30 @@ void end(QProcess& toolbox)
 }
 
 } // namespace
+
+// Where nothing may type for the program (a native Wayland session), --pick
+// opens the picker of a program started for it, hidden; the typed search and
+// Enter leave the reply, its placeholder filled, on the clipboard as another
+// Wayland client pastes it.
+TEST(WaylandProgram, PickThenEnterLeavesTheFilledReplyOnTheClipboard)
+{
+    TempDir folder;
+    const std::string program = copy_of_shipped_program(folder);
+    ASSERT_FALSE(program.empty()) << "TOOLBOX_PROGRAM names the program to start";
+    prepare_folder(folder);
+
+    QProcess toolbox;
+    toolbox.setWorkingDirectory(QStringLiteral("/"));
+    toolbox.start(QString::fromStdString(program), {QStringLiteral("--pick")});
+    ASSERT_TRUE(toolbox.waitForStarted());
+    const QJsonObject picker = wait_for_focused_view(toolbox);
+    ASSERT_TRUE(picker.value(QStringLiteral("focused")).toBool())
+        << "the picker never got the keyboard";
+
+    EXPECT_TRUE(pick_the_reply(toolbox));
+    EXPECT_EQ(toolbox.state(), QProcess::Running) << "the program runs on, hidden";
+    end(toolbox);
+}
 
 // Where the desktop's portals allow it: the seller's key from 配置.ini is
 // offered to the desktop, the desktop's press opens the picker of the program
