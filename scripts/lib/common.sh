@@ -20,6 +20,8 @@ PACKAGES=(
     xdg-utils python3
     qt6-translations-l10n
     at-spi2-core python3-pyatspi dbus
+    # The WebDAV server the team tests publish to and fetch from.
+    apache2 apache2-utils
 )
 
 install_packages() {
