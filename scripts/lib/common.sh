@@ -22,6 +22,9 @@ PACKAGES=(
     at-spi2-core python3-pyatspi dbus
     # The WebDAV server the team tests publish to and fetch from.
     apache2 apache2-utils
+    # The desktop's keyring (QtKeychain over libsecret), and a Secret Service
+    # for its tests.
+    qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
 )
 
 install_packages() {

@@ -1,132 +1,49 @@
 #include "team/signing_key_store.hpp"
 
-#include <fcntl.h>
-#include <stdio.h> // renameat2
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstdint>
-#include <string_view>
-
-#include <sodium.h>
-
 #include "host/charset.hpp"
-#include "host/file_access.hpp"
 #include "host/text_functions.hpp"
 #include "settings/settings_location.hpp"
+#include "team/private_file.hpp"
 #include "team/team_texts.hpp"
 
 namespace team {
 
 namespace {
 
-constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
-constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-
 StoredKey refused(KeyProblem problem)
 {
     return StoredKey{std::nullopt, problem};
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool read_exactly(int fd, std::span<std::uint8_t> bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-Text folder_of(const Text& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == Text::npos ? Text(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 } // namespace
 
-StoredKey SigningKeyFile::load() const
+StoredKey key_from_bytes(std::string_view bytes)
 {
-    // Not followed through a link, and a FIFO is never waited for.
-    const FileDescriptor file(open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (file.get() < 0)
-        return refused(errno == ENOENT || errno == ENOTDIR ? KeyProblem::Missing
-                                                           : KeyProblem::Unreadable);
-    struct stat st {};
-    if (fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return refused(KeyProblem::Unreadable);
-    if ((st.st_mode & kOthersBits) != 0 || st.st_uid != geteuid())
-        return refused(KeyProblem::Open);
-    if (static_cast<std::size_t>(st.st_size) != SigningKey::kSize)
+    if (bytes.size() != SigningKey::kSize)
         return refused(KeyProblem::WrongSize);
-    std::array<std::uint8_t, SigningKey::kSize> bytes{};
-    const bool read_whole = read_exactly(file.get(), bytes);
-    std::optional<SigningKey> key =
-        read_whole
-            ? SigningKey::from_bytes({reinterpret_cast<const char*>(bytes.data()), bytes.size()})
-            : std::nullopt;
-    sodium_memzero(bytes.data(), bytes.size());
-    if (!read_whole)
-        return refused(KeyProblem::Unreadable);
+    std::optional<SigningKey> key = SigningKey::from_bytes(bytes);
     if (!key)
         return refused(KeyProblem::Damaged);
     return StoredKey{std::move(key), KeyProblem::None};
 }
 
+StoredKey SigningKeyFile::load() const
+{
+    const PrivateFile file = read_private_file(path_, SigningKey::kSize);
+    switch (file.problem) {
+    case PrivateFileProblem::None: return key_from_bytes(file.bytes);
+    case PrivateFileProblem::Missing: return refused(KeyProblem::Missing);
+    case PrivateFileProblem::Open: return refused(KeyProblem::Open);
+    case PrivateFileProblem::TooLarge: return refused(KeyProblem::WrongSize);
+    case PrivateFileProblem::Unreadable: break;
+    }
+    return refused(KeyProblem::Unreadable);
+}
+
 bool SigningKeyFile::save(const SigningKey& key)
 {
-    const Text folder = folder_of(path_);
-    if (!make_folders(folder))
-        return false;
-    // mkstemp makes the file 0600 whatever the umask; fchmod says so again.
-    Text temporary = join_texts({folder, "/.", Text(kSigningKeyFileName), ".XXXXXX"});
-    const FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.get() < 0)
-        return false;
-    const bool written = fchmod(file.get(), kOwnerOnly) == 0 &&
-                         write_all(file.get(), key.bytes()) && fsync(file.get()) == 0;
     // Never over a key that is there: that one may have signed packs already.
-    if (written &&
-        renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
+    return write_private_file(path_, key.bytes(), Replace::Never);
 }
 
 Text signing_key_file_path()
@@ -158,6 +75,7 @@ Text key_problem_message(KeyProblem problem)
     case KeyProblem::Damaged: return gbk(kKeyFileDamagedMessage);
     case KeyProblem::Unreadable: return gbk(kKeyFileUnreadableMessage);
     case KeyProblem::Unwritable: return gbk(kKeyFileUnwritableMessage);
+    case KeyProblem::KeyringFailed: return gbk(kKeyringFailedMessage);
     }
     return Text();
 }

@@ -4,6 +4,7 @@
 // file store is for where none does: one file in the user's settings folder
 // that only she can read.
 #include <optional>
+#include <string_view>
 
 #include "host/text.hpp"
 #include "team/team_key.hpp"
@@ -12,12 +13,13 @@ namespace team {
 
 enum class KeyProblem {
     None,
-    Missing,    // no key made yet
-    Open,       // readable or writable by others, or not the user's own
-    WrongSize,  // not a whole key
-    Damaged,    // its public half does not follow from its seed
-    Unreadable, // not a regular file, or cannot be read
-    Unwritable, // a new key could not be kept
+    Missing,       // no key made yet
+    Open,          // readable or writable by others, or not the user's own
+    WrongSize,     // not a whole key
+    Damaged,       // its public half does not follow from its seed
+    Unreadable,    // not a regular file, or cannot be read
+    Unwritable,    // a new key could not be kept
+    KeyringFailed, // the keyring could not be asked
 };
 
 struct StoredKey {
@@ -52,6 +54,9 @@ public:
 private:
     Text path_;
 };
+
+// The key kept as these bytes, or why it cannot be used (WrongSize, Damaged).
+StoredKey key_from_bytes(std::string_view bytes);
 
 // The key file in the user's settings folder; empty when no home is known.
 Text signing_key_file_path();

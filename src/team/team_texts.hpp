@@ -22,6 +22,10 @@ inline constexpr std::array<std::string_view, 4> kFingerprintSeparators{" ", "-"
 // handed around.
 inline constexpr std::string_view kSigningKeyFileName = "团队签名密钥";
 
+// The start of the name a WebDAV password is kept under, in the keyring or,
+// where none runs, as a file beside the signing key.
+inline constexpr std::string_view kWebDavPasswordName = "团队密码-";
+
 inline constexpr std::string_view kNotTeamPackMessage =
     "下载到的不是团队话术包（可能是网页或登录页），团队话术没有更新。";
 inline constexpr std::string_view kTooLargeMessage = "团队话术包太大，没有读取，团队话术没有更新。";
@@ -42,6 +46,8 @@ inline constexpr std::string_view kKeyFileDamagedMessage =
     "团队签名密钥文件已损坏（内容不对），没有使用它。";
 inline constexpr std::string_view kKeyFileUnreadableMessage =
     "团队签名密钥文件无法读取，没有使用它。";
+inline constexpr std::string_view kKeyringFailedMessage =
+    "无法从桌面的密钥环取出团队签名密钥（密钥环没有解锁或没有回应），没有发布。";
 inline constexpr std::string_view kKeyFileUnwritableMessage =
     "团队签名密钥无法保存到设置文件夹，没有发布。";
 
