@@ -77,12 +77,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries do not say: a Chinese font (without one every caption
-# is boxes), xdg-open (without it no link opens) and Qt's Chinese translations
+# is boxes), xdg-open (without it no link opens), Qt's Chinese translations
 # (without them Qt's own buttons and menus are English), libsecret (loaded by
-# QtKeychain at run time: the way to the desktop's keyring). dpkg-shlibdeps adds
+# QtKeychain at run time: the way to the desktop's keyring) and Qt's WebP reader
+# (without it the material library refuses WebP pictures). dpkg-shlibdeps adds
 # the libraries. Wayland desktops want Qt's Wayland platform.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk | fonts-wqy-microhei, xdg-utils, qt6-translations-l10n, libsecret-1-0")
+    "fonts-noto-cjk | fonts-wqy-microhei, xdg-utils, qt6-translations-l10n, libsecret-1-0, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tv.example/")
 # CPack indents the lines after the first and marks the empty one as " .".

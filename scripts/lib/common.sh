@@ -19,6 +19,8 @@ PACKAGES=(
     # must add nothing), and python3 for that check's loopback server.
     xdg-utils python3
     qt6-translations-l10n
+    # WebP pictures in the material library.
+    qt6-image-formats-plugins
     at-spi2-core python3-pyatspi dbus
     # The WebDAV server the team tests publish to and fetch from.
     apache2 apache2-utils

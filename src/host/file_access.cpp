@@ -10,14 +10,14 @@
 // from waiting on a FIFO; the file is read only once fstat has shown a
 // regular file. The size reported is only a hint: a file that grows past the
 // bound while it is read is refused as well.
-std::optional<std::string> read_whole(const char* path)
+std::optional<std::string> read_whole(const char* path, std::size_t max_bytes)
 {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<std::uint64_t>(st.st_size) > kMaxStoredFileBytes) {
+        static_cast<std::uint64_t>(st.st_size) > max_bytes) {
         close(fd);
         return std::nullopt;
     }
@@ -28,7 +28,7 @@ std::optional<std::string> read_whole(const char* path)
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 || data.size() + static_cast<std::size_t>(n) > kMaxStoredFileBytes) {
+        if (n < 0 || data.size() + static_cast<std::size_t>(n) > max_bytes) {
             close(fd);
             return std::nullopt;
         }

@@ -14,8 +14,9 @@
 inline constexpr std::size_t kMaxStoredFileBytes = std::size_t{16} << 20;
 
 // The whole regular file, or nothing when it cannot be read or is larger
-// than kMaxStoredFileBytes. A FIFO or device is never waited for.
-std::optional<std::string> read_whole(const char* path);
+// than max_bytes. A FIFO or device is never waited for.
+std::optional<std::string> read_whole(const char* path,
+                                      std::size_t max_bytes = kMaxStoredFileBytes);
 
 // A regular file (through links) larger than kMaxStoredFileBytes: one that
 // cannot be read and is never written over.
