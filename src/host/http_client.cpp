@@ -41,6 +41,32 @@ struct Easy {
     }
 };
 
+// What every transfer keeps to: straight to the server over HTTP or HTTPS
+// only, and the limits of a slow or silent server.
+void limit_transfer(CURL* curl, const HttpLimits& limits)
+{
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    // Straight to the server: no proxy from the environment either.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+#if LIBCURL_VERSION_NUM >= 0x075500
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS,
+                     static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // The name lookup runs on a thread of libcurl's own, which the limits
+    // above end waiting for but which clean-up would join: a DNS server that
+    // never answers would then hold the caller for the system's own time-out.
+    // With this set, clean-up leaves that thread to finish by itself.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+}
+
 enum class Statuses { Any, SuccessOnly };
 
 Bytes get(const Text& address, const HttpLimits& limits, Statuses statuses)
@@ -70,28 +96,9 @@ Bytes get(const Text& address, const HttpLimits& limits, Statuses statuses)
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    // Straight to the server: no proxy from the environment either.
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS,
-                     static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
+    limit_transfer(curl, limits);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    // The name lookup runs on a thread of libcurl's own, which the limits
-    // above end waiting for but which clean-up would join: a DNS server that
-    // never answers would then hold the caller for the system's own time-out.
-    // With this set, clean-up leaves that thread to finish by itself.
-    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(limits.max_body_bytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
@@ -110,7 +117,74 @@ Bytes get(const Text& address, const HttpLimits& limits, Statuses statuses)
     return std::move(transfer.body);
 }
 
+// The answer's body is not wanted, only read up to the cap and dropped.
+std::size_t on_unwanted_body(char* /*data*/, std::size_t size, std::size_t count, void* user)
+{
+    auto* left = static_cast<std::size_t*>(user);
+    const std::size_t n = size * count;
+    if (n > *left)
+        return 0;
+    *left -= n;
+    return n;
+}
+
+HttpOutcome send(const char* method, const Text& address, std::string_view body,
+                 const HttpCredentials& credentials, const HttpLimits& limits)
+{
+    static std::once_flag global_init;
+    std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    if (address.empty() || address.find('\0') != Text::npos)
+        return {};
+    Easy easy;
+    Headers headers;
+    // No form type for the bytes, and no wait for a "100 Continue".
+    for (const char* header : {"Content-Type: application/octet-stream", "Expect:"}) {
+        curl_slist* grown = curl_slist_append(headers.list, header);
+        if (!grown)
+            return {};
+        headers.list = grown;
+    }
+    if (!easy.handle)
+        return {};
+    CURL* curl = easy.handle;
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+    if (!body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(curl, CURLOPT_USERNAME, credentials.user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials.password.c_str());
+    limit_transfer(curl, limits);
+    std::size_t left = limits.max_body_bytes;
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_unwanted_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &left);
+
+    curl_easy_perform(curl);
+    HttpOutcome outcome;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
+    const char* location = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        outcome.location = location;
+    return outcome;
+}
+
 } // namespace
+
+HttpOutcome http_put(const Text& address, std::string_view body, const HttpCredentials& credentials,
+                     const HttpLimits& limits)
+{
+    return send("PUT", address, body, credentials, limits);
+}
+
+HttpOutcome http_make_folder(const Text& address, const HttpCredentials& credentials,
+                             const HttpLimits& limits)
+{
+    return send("MKCOL", address, {}, credentials, limits);
+}
 
 Bytes http_get(const Text& address, const HttpLimits& limits)
 {

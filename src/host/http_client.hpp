@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "host/text.hpp"
 
 // Limits that keep a slow, silent or endless server from holding the program.
@@ -19,3 +22,25 @@ Bytes http_get(const Text& address, const HttpLimits& limits = {});
 // answer, after the redirects, has a 2xx status. An error page names no
 // release, whatever its title says.
 Bytes http_get_success(const Text& address, const HttpLimits& limits = {});
+
+struct HttpCredentials {
+    std::string user;
+    std::string password;
+};
+
+// What a server said to a request that changes something: its status, 0 when
+// there was no answer, and for a redirect where it points (as sent, made
+// absolute). Redirects are told, never followed: the body and the password
+// go nowhere but to the address given.
+struct HttpOutcome {
+    long status = 0;
+    Text location;
+};
+
+// A PUT of the bytes to the address with basic authentication.
+HttpOutcome http_put(const Text& address, std::string_view body, const HttpCredentials& credentials,
+                     const HttpLimits& limits = {});
+
+// A WebDAV MKCOL: the folder at the address made (201) where it is missing.
+HttpOutcome http_make_folder(const Text& address, const HttpCredentials& credentials,
+                             const HttpLimits& limits = {});

@@ -26,6 +26,19 @@ bool read_all(int fd, Bytes& out, std::size_t max_bytes)
     }
 }
 
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 // Waits until the child has ended without reaping it, so that its id cannot
 // be taken by another process while a stop may still kill it.
 void wait_for_end(pid_t child)
@@ -49,6 +62,14 @@ int reap(pid_t child)
 Bytes program_output(const std::string& program, const std::vector<std::string>& arguments,
                      const std::stop_token& stop, std::size_t max_bytes)
 {
+    return program_output(program, arguments, std::string_view(), stop, max_bytes);
+}
+
+Bytes program_output(const std::string& program, const std::vector<std::string>& arguments,
+                     std::string_view input, const std::stop_token& stop, std::size_t max_bytes)
+{
+    if (input.size() > kMaxProgramInput)
+        return {};
     // Everything the child needs is made before the fork: between fork and
     // exec only async-signal-safe calls are allowed.
     std::vector<char*> argv;
@@ -65,13 +86,24 @@ Bytes program_output(const std::string& program, const std::vector<std::string>&
             close(null);
         return {};
     }
+    // The input waits whole in a pipe of its own (far below a pipe's
+    // capacity), so that writing it never waits for the child.
+    int in[2] = {-1, -1};
+    if (!input.empty() && (pipe2(in, O_CLOEXEC) != 0 || !write_all(in[1], input))) {
+        for (const int fd : {in[0], in[1], null, out[0], out[1]})
+            if (fd >= 0)
+                close(fd);
+        return {};
+    }
+    if (in[1] >= 0)
+        close(in[1]);
     const pid_t child = fork();
     if (child == 0) {
         // Killed when the thread that started it ends, the program included;
         // the program may have ended before this took hold.
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
             _exit(127);
-        dup2(null, STDIN_FILENO);
+        dup2(in[0] >= 0 ? in[0] : null, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
@@ -80,6 +112,8 @@ Bytes program_output(const std::string& program, const std::vector<std::string>&
     }
     close(null);
     close(out[1]);
+    if (in[0] >= 0)
+        close(in[0]);
     if (child < 0) {
         close(out[0]);
         return {};

@@ -26,6 +26,25 @@ inline constexpr std::string_view kSigningKeyFileName = "团队签名密钥";
 // where none runs, as a file beside the signing key.
 inline constexpr std::string_view kWebDavPasswordName = "团队密码-";
 
+// What the upline is told when the pack could not be put on the WebDAV folder.
+// Nothing on the server changed in any of these.
+inline constexpr std::string_view kUploadNoAnswerMessage =
+    "WebDAV 服务器没有回应（地址不对或网络不通），没有发布。";
+inline constexpr std::string_view kUploadRefusedMessage =
+    "WebDAV 用户名或应用密码不对，服务器拒绝了（401），没有发布。";
+inline constexpr std::string_view kUploadForbiddenMessage =
+    "这个 WebDAV 用户不能写入这个文件夹（403），没有发布。";
+inline constexpr std::string_view kUploadNoFolderMessage =
+    "WebDAV 文件夹不存在，也无法新建（404），请检查地址，没有发布。";
+inline constexpr std::string_view kUploadServerErrorStart = "WebDAV 服务器出错（";
+inline constexpr std::string_view kUploadServerErrorEnd = "），没有发布，请稍后再试。";
+inline constexpr std::string_view kUploadOtherSchemeMessage =
+    "WebDAV 地址被转到了另一种协议（http 与 https 之间），为安全起见没有发布，请填写新地址。";
+inline constexpr std::string_view kUploadMovedMessage =
+    "WebDAV 地址已转到别处，没有发布，请检查地址。";
+inline constexpr std::string_view kUploadOtherStatusStart = "WebDAV 服务器没有接受团队话术包（";
+inline constexpr std::string_view kUploadOtherStatusEnd = "），没有发布。";
+
 inline constexpr std::string_view kNotTeamPackMessage =
     "下载到的不是团队话术包（可能是网页或登录页），团队话术没有更新。";
 inline constexpr std::string_view kTooLargeMessage = "团队话术包太大，没有读取，团队话术没有更新。";

@@ -40,6 +40,18 @@ TEST(ProgramOutput, GivesTheBytesAsWrittenAndPassesArgumentsAsTheyAre)
     EXPECT_TRUE(no_child_left());
 }
 
+TEST(ProgramOutput, HandsTheInputOnWholeAndRefusesTooMuch)
+{
+    const std::string password("user\npass word\0\xff\n", 17);
+    EXPECT_EQ(program_output("/bin/cat", {}, password), bytes(password));
+    const std::string largest(kMaxProgramInput, 'x');
+    EXPECT_EQ(program_output("/bin/cat", {}, largest), bytes(largest));
+    EXPECT_TRUE(program_output("/bin/cat", {}, largest + "x").empty()) << "not even started";
+    // A program that never reads its input still ends and is heard.
+    EXPECT_EQ(program_output("/bin/echo", {"done"}, largest), bytes("done\n"));
+    EXPECT_TRUE(no_child_left());
+}
+
 TEST(ProgramOutput, HandsOnNoOtherFileOfTheCaller)
 {
     const int inherited = open("/dev/null", O_RDONLY); // deliberately without O_CLOEXEC

@@ -1,34 +1,102 @@
-// toolbox-fetch ADDRESS: writes the body of the answer to an HTTP GET of the
-// address to the standard output, as http_get_success gives it (nothing when
-// there is no answer or it is no success), and ends with status 0. The program runs it for its one
-// fetch of a run, so that libcurl and the TLS libraries are loaded by this short- lived helper and
-// never by the program itself.
+// toolbox-fetch: the program's one way to the network, a short-lived helper,
+// so that libcurl and the TLS libraries are loaded by it and never by the
+// program itself. What it does is the first argument, from a small table:
+//
+//   toolbox-fetch ADDRESS
+//       writes the body of the answer to an HTTP GET of the address to the
+//       standard output, as http_get_success gives it (nothing when there is
+//       no answer or it is no success), and ends with status 0.
+//   toolbox-fetch put ADDRESS FILE
+//       PUTs the file to the WebDAV address, with the user and the password
+//       as the first two lines of the standard input (never in the arguments,
+//       which every user of the machine can read). Where the folder is
+//       missing (409) it is made (MKCOL) and the PUT tried once more. Writes
+//       "<status>\n<where a redirect points>\n", status 0 for no answer.
 #include <cerrno>
+#include <cstddef>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "host/http_client.hpp"
 
 namespace {
 
-bool write_all(const Bytes& bytes)
+// A pack is far smaller; anything beyond is not sent.
+constexpr std::size_t kMaxUploadBytes = 16u << 20;
+constexpr long kConflict = 409;
+constexpr long kCreated = 201;
+
+bool write_all(std::string_view bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    while (!bytes.empty()) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        done += static_cast<std::size_t>(n);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
+
+int get(char** arguments)
+{
+    const Bytes body = http_get_success(arguments[0]);
+    return write_all({reinterpret_cast<const char*>(body.data()), body.size()}) ? 0 : 1;
+}
+
+// The folder an address lies in, with its slash: "http://h/a/b.txt" gives
+// "http://h/a/"; empty when the file lies at the server's root.
+std::string folder_of(const std::string& address)
+{
+    const std::size_t scheme = address.find("://");
+    const std::size_t path =
+        scheme == std::string::npos ? std::string::npos : address.find('/', scheme + 3);
+    const std::size_t slash = address.rfind('/');
+    if (path == std::string::npos || slash <= path)
+        return {};
+    return address.substr(0, slash + 1);
+}
+
+int put(char** arguments)
+{
+    const std::string address = arguments[0];
+    std::ifstream file(arguments[1], std::ios::binary);
+    const std::string body(std::istreambuf_iterator<char>(file), {});
+    HttpCredentials credentials;
+    if (!file || body.empty() || body.size() > kMaxUploadBytes ||
+        !std::getline(std::cin, credentials.user) || !std::getline(std::cin, credentials.password))
+        return 1;
+    HttpOutcome outcome = http_put(address, body, credentials);
+    if (outcome.status == kConflict && !folder_of(address).empty() &&
+        http_make_folder(folder_of(address), credentials).status == kCreated)
+        outcome = http_put(address, body, credentials);
+    return write_all(std::to_string(outcome.status) + "\n" + outcome.location + "\n") ? 0 : 1;
+}
+
+struct Verb {
+    std::string_view name; // empty: the first argument is the address
+    int arguments;         // after the verb
+    int (*run)(char** arguments);
+};
+
+constexpr Verb kVerbs[] = {
+    {"", 1, &get},
+    {"put", 2, &put},
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-        return 2;
-    return write_all(http_get_success(argv[1])) ? 0 : 1;
+    for (const Verb& verb : kVerbs) {
+        const int skip = verb.name.empty() ? 1 : 2;
+        if (argc == skip + verb.arguments && (verb.name.empty() || argv[1] == verb.name))
+            return verb.run(argv + skip);
+    }
+    return 2;
 }
