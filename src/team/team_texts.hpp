@@ -26,6 +26,56 @@ inline constexpr std::string_view kSigningKeyFileName = "团队签名密钥";
 // where none runs, as a file beside the signing key.
 inline constexpr std::string_view kWebDavPasswordName = "团队密码-";
 
+// 配置.ini [团队发布]: what was published last, and with which key.
+inline constexpr std::string_view kPublishSection = "团队发布";
+inline constexpr std::string_view kPublishTeamKey = "团队名称";
+inline constexpr std::string_view kPublishAddressKey = "WebDAV地址";
+inline constexpr std::string_view kPublishUserKey = "WebDAV用户";
+inline constexpr std::string_view kPublishVersionKey = "版本";
+inline constexpr std::string_view kPublishFingerprintKey = "密钥指纹";
+
+// The pack's name in the WebDAV folder: plain letters, so that its address
+// needs no escaping wherever it is handed on.
+inline constexpr std::string_view kTeamPackFileName = "team-replies.ini";
+// The start of the pack's passing file name while the helper uploads it.
+inline constexpr std::string_view kPackUploadFileStart = "toolbox-team-pack-";
+
+// The publish dialog (发布到团队…).
+inline constexpr std::string_view kPublishButton = "发布到团队…";
+inline constexpr std::string_view kPublishCaption = "发布到团队";
+inline constexpr std::string_view kPublishGroupsLabel = "发布这些分组：";
+inline constexpr std::string_view kPublishTeamLabel = "团队名称：";
+inline constexpr std::string_view kPublishToWebDav = "发布到 WebDAV 文件夹（坚果云、Nextcloud 等）";
+inline constexpr std::string_view kPublishToFile = "只写出话术包文件（自己放到任何网站上）";
+inline constexpr std::string_view kPublishAddressLabel = "文件夹地址：";
+inline constexpr std::string_view kPublishUserLabel = "用户名：";
+inline constexpr std::string_view kPublishPasswordLabel = "应用密码：";
+inline constexpr std::string_view kPublishPasswordHint = "不填则用上次保存在密钥环里的密码";
+inline constexpr std::string_view kPublishGoButton = "发布";
+inline constexpr std::string_view kPublishingLine = "正在发布团队话术……";
+inline constexpr std::string_view kPackFileDefaultName = "团队话术包.ini";
+
+// What the upline is told of a publish (GBK).
+inline constexpr std::string_view kPublishedStart = "已发布团队话术包，版本 ";
+inline constexpr std::string_view kPublishedAddress = "。团队成员订阅这个地址：";
+inline constexpr std::string_view kWrittenStart = "已写出团队话术包，版本 ";
+inline constexpr std::string_view kWrittenEnd =
+    "。把这个文件放到网站上，再把它的地址和下面的密钥指纹发给团队。";
+inline constexpr std::string_view kFingerprintShown = "密钥指纹（发给团队核对）：";
+inline constexpr std::string_view kPasswordNotKeptMessage =
+    "应用密码没能保存，下次发布请再填一次。";
+inline constexpr std::string_view kTeamNameMissingMessage =
+    "请填写团队名称（一行，不超过 60 个字节，约 30 个汉字）。";
+inline constexpr std::string_view kNoGroupsMessage = "请至少选择一个要发布的分组。";
+inline constexpr std::string_view kAddressMissingMessage =
+    "请填写 WebDAV 文件夹地址（以 http:// 或 https:// 开头）和用户名。";
+inline constexpr std::string_view kPackFileMissingMessage = "请选择要写出的话术包文件。";
+inline constexpr std::string_view kPackFileUnwritableMessage = "无法写入团队话术包文件，没有发布。";
+inline constexpr std::string_view kKeyLostMessage =
+    "找不到上次发布用的团队签名密钥，没有发布：换了密钥的话术包，团队成员都会拒收。";
+inline constexpr std::string_view kKeyChangedMessage =
+    "团队签名密钥与上次发布时的不同，没有发布：团队成员只接受原来的密钥。";
+
 // What the upline is told when the pack could not be put on the WebDAV folder.
 // Nothing on the server changed in any of these.
 inline constexpr std::string_view kUploadNoAnswerMessage =

@@ -1,0 +1,201 @@
+#include "team/team_publish.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <optional>
+#include <system_error>
+
+#include "host/charset.hpp"
+#include "host/file_store.hpp"
+#include "host/text_functions.hpp"
+#include "settings/settings.hpp"
+#include "team/fingerprint.hpp"
+#include "team/private_file.hpp"
+#include "team/secret_store.hpp"
+#include "team/team_pack.hpp"
+#include "team/team_texts.hpp"
+#include "team/upload_outcome.hpp"
+
+namespace team {
+
+namespace {
+
+std::uint64_t parse_version(const Text& text)
+{
+    std::uint64_t version = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
+    return error == std::errc() && end == text.data() + text.size() ? version : 0;
+}
+
+bool web_address(const Text& address)
+{
+    return (address.starts_with("http://") && address.size() > 7) ||
+           (address.starts_with("https://") && address.size() > 8);
+}
+
+PublishResult refused(std::string_view utf8)
+{
+    return {false, gbk(utf8), {}};
+}
+
+PublishResult refused_text(Text message)
+{
+    return {false, std::move(message), {}};
+}
+
+// The signing key: made on the first publish, afterwards only the one kept,
+// and only when it is still the key the team was given.
+std::optional<SigningKey> signing_key(SigningKeyStore& store, const Text& fingerprint_given,
+                                      PublishResult& refusal)
+{
+    StoredKey kept = fingerprint_given.empty() ? publishing_key(store) : store.load();
+    if (kept.problem == KeyProblem::Missing) {
+        refusal = refused(kKeyLostMessage);
+        return std::nullopt;
+    }
+    if (!kept.key) {
+        refusal = refused_text(key_problem_message(kept.problem));
+        return std::nullopt;
+    }
+    if (!fingerprint_given.empty() && fingerprint(kept.key->public_key()) != fingerprint_given) {
+        refusal = refused(kKeyChangedMessage);
+        return std::nullopt;
+    }
+    return std::move(kept.key);
+}
+
+// The pack in a file only the user can read, for the helper; removed when it goes.
+class PackFile {
+public:
+    PackFile(const Text& folder, std::string_view text)
+    {
+        path_ = join_texts({folder, "/", Text(kPackUploadFileStart), "XXXXXX"});
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) {
+            path_.clear();
+            return;
+        }
+        close(fd);
+        if (!write_private_file(path_, text, Replace::Always)) {
+            unlink(path_.c_str());
+            path_.clear();
+        }
+    }
+    ~PackFile()
+    {
+        if (!path_.empty())
+            unlink(path_.c_str());
+    }
+    PackFile(const PackFile&) = delete;
+    PackFile& operator=(const PackFile&) = delete;
+    const Text& path() const { return path_; }
+
+private:
+    Text path_;
+};
+
+Text published_message(const PublishForm& form, std::uint64_t version, const Text& shown)
+{
+    const Text start = form.target == PublishTarget::WebDav
+                           ? gbk(kPublishedStart) + std::to_string(version) +
+                                 gbk(kPublishedAddress) + team_pack_address(form.address)
+                           : gbk(kWrittenStart) + std::to_string(version) + gbk(kWrittenEnd);
+    return start + "\r\n" + gbk(kFingerprintShown) + shown;
+}
+
+} // namespace
+
+PublishSettings read_publish_settings(HostServices& host)
+{
+    const Text file = SettingsPath(host);
+    const Text section = gbk(kPublishSection);
+    auto read = [&](std::string_view key) { return host.ini_read(file, section, gbk(key)); };
+    return {read(kPublishTeamKey), read(kPublishAddressKey), read(kPublishUserKey),
+            parse_version(read(kPublishVersionKey)), read(kPublishFingerprintKey)};
+}
+
+void save_publish_settings(HostServices& host, const PublishSettings& settings)
+{
+    const Text section = gbk(kPublishSection);
+    host.ini_write_in_order(
+        SettingsPath(host),
+        {{section, gbk(kPublishTeamKey), settings.team, false},
+         {section, gbk(kPublishAddressKey), settings.address, false},
+         {section, gbk(kPublishUserKey), settings.user, false},
+         {section, gbk(kPublishVersionKey), std::to_string(settings.version), false},
+         {section, gbk(kPublishFingerprintKey), settings.fingerprint, false}},
+        [](bool) {});
+}
+
+Text publish_form_problem(const PublishForm& form)
+{
+    if (form.team.empty() || form.team.size() > kMaxTeamNameBytes ||
+        form.team.find_first_of("\r\n") != Text::npos)
+        return gbk(kTeamNameMissingMessage);
+    if (form.groups.empty())
+        return gbk(kNoGroupsMessage);
+    if (form.target == PublishTarget::WebDav && (!web_address(form.address) || form.user.empty()))
+        return gbk(kAddressMissingMessage);
+    if (form.target == PublishTarget::File && form.file.empty())
+        return gbk(kPackFileMissingMessage);
+    return Text();
+}
+
+Text team_pack_address(const Text& folder)
+{
+    return folder + (folder.ends_with('/') ? "" : "/") + Text(kTeamPackFileName);
+}
+
+PublishResult publish(const PublishForm& form, const PublishSettings& before,
+                      const library::ReplyLibrary& library, SecretKeeping& secrets,
+                      const PackUpload& upload, const Text& temporary_folder)
+{
+    if (Text problem = publish_form_problem(form); !problem.empty())
+        return refused_text(std::move(problem));
+    PublishResult refusal;
+    const std::optional<SigningKey> key =
+        signing_key(*secrets.signing_key, before.fingerprint, refusal);
+    if (!key)
+        return refusal;
+    const std::uint64_t version = before.version + 1;
+    const std::optional<std::string> text =
+        team_pack_text({form.team, version}, *key, library, form.groups);
+    if (!text)
+        return refused(kTeamNameMissingMessage);
+    const Text shown = fingerprint(key->public_key());
+    PublishSettings after{form.team, form.address, form.user, version, shown};
+
+    if (form.target == PublishTarget::File) {
+        if (!replace_stored_file(form.file, *text))
+            return refused(kPackFileUnwritableMessage);
+        after.address = before.address;
+        after.user = before.user;
+        return {true, published_message(form, version, shown), after};
+    }
+    const std::string password_name = webdav_password_name(form.address, form.user);
+    SecretReading kept;
+    if (form.password.empty())
+        kept = secrets.secrets->read(password_name);
+    const std::string& password = form.password.empty() ? kept.secret : form.password;
+    const PackFile file(temporary_folder, *text);
+    if (file.path().empty())
+        return refused(kPackFileUnwritableMessage);
+    const std::string report =
+        upload(team_pack_address(form.address), file.path(), form.user + "\n" + password + "\n");
+    const UploadOutcome outcome = upload_outcome(report, form.address);
+    if (outcome.problem != UploadProblem::None)
+        return refused_text(upload_problem_message(outcome));
+    Text message = published_message(form, version, shown);
+    if (!form.password.empty() && !secrets.secrets->write(password_name, form.password))
+        message += "\r\n" + gbk(kPasswordNotKeptMessage);
+    return {true, std::move(message), after};
+}
+
+Text fingerprint_line(const PublishSettings& settings)
+{
+    return settings.fingerprint.empty() ? Text() : gbk(kFingerprintShown) + settings.fingerprint;
+}
+
+} // namespace team
