@@ -172,6 +172,54 @@ HttpOutcome send(const char* method, const Text& address, std::string_view body,
     return outcome;
 }
 
+// "http" or "https" for an address of either, in any case; empty otherwise.
+const char* scheme_of(const Text& address)
+{
+    const std::size_t colon = address.find("://");
+    Text scheme = address.substr(0, colon == Text::npos ? 0 : colon);
+    for (char& c : scheme)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (scheme == "http")
+        return "http";
+    if (scheme == "https")
+        return "https";
+    return "";
+}
+
+bool append_header(Headers& headers, const std::string& header)
+{
+    curl_slist* grown = curl_slist_append(headers.list, header.c_str());
+    if (!grown)
+        return false;
+    headers.list = grown;
+    return true;
+}
+
+// The value of the last answer's header, after the redirects; empty when none.
+Text last_header(CURL* curl, const char* name)
+{
+    curl_header* header = nullptr;
+    if (curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header)
+        return {};
+    return header->value;
+}
+
+FetchFailure failure_of(CURLcode result, const Transfer& transfer)
+{
+    if (transfer.over_cap || result == CURLE_FILESIZE_EXCEEDED)
+        return FetchFailure::TooLarge;
+    switch (result) {
+    case CURLE_OK: return FetchFailure::None;
+    case CURLE_OPERATION_TIMEDOUT: return FetchFailure::TooSlow;
+    // The address's own scheme is allowed: only a redirect leads elsewhere.
+    case CURLE_UNSUPPORTED_PROTOCOL: return FetchFailure::OtherScheme;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return FetchFailure::BrokenOff;
+    default: return FetchFailure::NoAnswer;
+    }
+}
+
 } // namespace
 
 HttpOutcome http_put(const Text& address, std::string_view body, const HttpCredentials& credentials,
@@ -194,4 +242,57 @@ Bytes http_get(const Text& address, const HttpLimits& limits)
 Bytes http_get_success(const Text& address, const HttpLimits& limits)
 {
     return get(address, limits, Statuses::SuccessOnly);
+}
+
+FetchAnswer http_fetch(const FetchRequest& request, const HttpLimits& limits)
+{
+    static std::once_flag global_init;
+    std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    FetchAnswer answer;
+    const char* scheme = scheme_of(request.address);
+    if (*scheme == '\0' || request.address.find('\0') != Text::npos) {
+        answer.failure = FetchFailure::BadAddress;
+        return answer;
+    }
+    Easy easy;
+    Headers headers;
+    if (!easy.handle || !append_header(headers, "Accept: */*") ||
+        (!request.etag.empty() && !append_header(headers, "If-None-Match: " + request.etag)) ||
+        (!request.last_modified.empty() &&
+         !append_header(headers, "If-Modified-Since: " + request.last_modified))) {
+        answer.failure = FetchFailure::NoAnswer;
+        return answer;
+    }
+    CURL* curl = easy.handle;
+    Transfer transfer;
+    transfer.cap = limits.max_body_bytes;
+    curl_easy_setopt(curl, CURLOPT_URL, request.address.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    limit_transfer(curl, limits);
+    // Within the address's own scheme only.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits.max_body_bytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    if (!request.user.empty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, request.user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
+    }
+
+    answer.failure = failure_of(curl_easy_perform(curl), transfer);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    if (answer.failure != FetchFailure::None)
+        return answer;
+    answer.etag = last_header(curl, "ETag");
+    answer.last_modified = last_header(curl, "Last-Modified");
+    answer.retry_after = last_header(curl, "Retry-After");
+    if (answer.status >= 200 && answer.status <= 299)
+        answer.body = std::move(transfer.body);
+    return answer;
 }

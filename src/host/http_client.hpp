@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/fetch_exchange.hpp"
 #include "host/text.hpp"
 
 // Limits that keep a slow, silent or endless server from holding the program.
@@ -44,3 +45,10 @@ HttpOutcome http_put(const Text& address, std::string_view body, const HttpCrede
 // A WebDAV MKCOL: the folder at the address made (201) where it is missing.
 HttpOutcome http_make_folder(const Text& address, const HttpCredentials& credentials,
                              const HttpLimits& limits = {});
+// A GET over HTTP/1.1 that asks for the body only when it changed since the
+// request's validators, with basic authentication where a user is given
+// (sent to the address's own host only). Redirects are followed within the
+// address's own scheme; one to another scheme is refused, so that an https
+// address is never answered over plain http. The answer's status and
+// validators come whatever the status; the body only with a 2xx.
+FetchAnswer http_fetch(const FetchRequest& request, const HttpLimits& limits = {});

@@ -1,10 +1,12 @@
-// http_get against a real HTTP server on the loopback.
+// http_get and http_fetch against a real HTTP server on the loopback.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 #include "host/http_client.hpp"
+#include "support/fetch_request_to.hpp"
 #include "support/loopback_server.hpp"
 
 namespace {
@@ -151,6 +153,120 @@ TEST(HttpGet, RequestsThatCannotBeMadeGiveNothing)
     };
     for (const Text& address : cases)
         EXPECT_TRUE(http_get(address, quick()).empty()) << address;
+}
+
+// http_fetch: what each kind of server gives back, a table of cases.
+struct FetchCase {
+    const char* name;
+    LoopbackReply reply;
+    FetchFailure failure;
+    long status;
+    std::string body;
+};
+
+std::vector<FetchCase> fetch_cases(int unused_port)
+{
+    LoopbackReply changed = LoopbackReply::ok("; 话术包开始\r\n");
+    changed.headers = {"ETag: \"v2\"", "Last-Modified: Sun, 13 Dec 2026 08:00:00 GMT"};
+    LoopbackReply busy =
+        LoopbackReply::status_page(503, "Service Unavailable", "<html>busy</html>");
+    busy.headers = {"Retry-After: 120"};
+    LoopbackReply silent;
+    silent.never_answer = true;
+    LoopbackReply endless;
+    endless.endless = true;
+    LoopbackReply cut = LoopbackReply::ok(std::string(100000, 'b'));
+    cut.close_after = 30000;
+    const std::string https = "https://127.0.0.1:" + std::to_string(unused_port) + "/pack";
+    return {
+        {"changed", changed, FetchFailure::None, 200, "; 话术包开始\r\n"},
+        {"not changed", LoopbackReply::status_page(304, "Not Modified", ""), FetchFailure::None,
+         304, ""},
+        {"login needed", LoopbackReply::status_page(401, "Unauthorized", "<html>login</html>"),
+         FetchFailure::None, 401, ""},
+        {"missing", LoopbackReply::status_page(404, "Not Found", "<html>gone</html>"),
+         FetchFailure::None, 404, ""},
+        {"busy", busy, FetchFailure::None, 503, ""},
+        {"to https", LoopbackReply::redirect(https), FetchFailure::OtherScheme, 302, ""},
+        {"to ftp", LoopbackReply::redirect("ftp://127.0.0.1/pack"), FetchFailure::OtherScheme, 302,
+         ""},
+        {"silent", silent, FetchFailure::TooSlow, 0, ""},
+        {"endless", endless, FetchFailure::TooLarge, 200, ""},
+        {"cut", cut, FetchFailure::BrokenOff, 200, ""},
+    };
+}
+
+TEST(HttpFetch, TellsEachKindOfAnswerApart)
+{
+    HttpLimits limits = quick();
+    limits.max_body_bytes = 1 << 20;
+    for (const FetchCase& c : fetch_cases(LoopbackServer::unused_port())) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.reply);
+        const FetchAnswer answer = http_fetch(request_to(server.url("/pack")), limits);
+        EXPECT_EQ(answer.failure, c.failure);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.body, bytes(c.body));
+    }
+}
+
+TEST(HttpFetch, GivesTheValidatorsAndRetryAfterOfTheAnswer)
+{
+    LoopbackReply changed = LoopbackReply::ok("pack");
+    changed.headers = {"ETag: \"v2\"", "Last-Modified: Sun, 13 Dec 2026 08:00:00 GMT"};
+    LoopbackReply busy = LoopbackReply::status_page(429, "Too Many Requests", "");
+    busy.headers = {"Retry-After: 120"};
+    LoopbackServer server;
+    server.on("/pack", changed);
+    server.on("/moved", LoopbackReply::redirect("/pack"));
+    server.on("/busy", busy);
+    for (const char* target : {"/pack", "/moved"}) {
+        const FetchAnswer answer = http_fetch(request_to(server.url(target)), quick());
+        EXPECT_EQ(answer.etag, "\"v2\"") << target;
+        EXPECT_EQ(answer.last_modified, "Sun, 13 Dec 2026 08:00:00 GMT") << target;
+    }
+    const FetchAnswer busy_answer = http_fetch(request_to(server.url("/busy")), quick());
+    EXPECT_EQ(busy_answer.status, 429);
+    EXPECT_EQ(busy_answer.retry_after, "120");
+}
+
+TEST(HttpFetch, SendsTheValidatorsHeldAndTheUserOnlyWhenGiven)
+{
+    LoopbackServer server;
+    http_fetch(request_to(server.url("/plain")), quick());
+    FetchRequest conditional = request_to(server.url("/conditional"));
+    conditional.etag = "\"v1\"";
+    conditional.last_modified = "Sat, 12 Dec 2026 08:00:00 GMT";
+    conditional.user = "agent";
+    conditional.password = "pa:ss 密";
+    http_fetch(conditional, quick());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].rfind("GET /plain HTTP/1.1\r\n", 0), 0u) << requests[0];
+    for (const char* header : {"If-None-Match", "If-Modified-Since", "Authorization"})
+        EXPECT_EQ(requests[0].find(header), std::string::npos) << header;
+    EXPECT_NE(requests[1].find("\r\nIf-None-Match: \"v1\"\r\n"), std::string::npos) << requests[1];
+    EXPECT_NE(requests[1].find("\r\nIf-Modified-Since: Sat, 12 Dec 2026 08:00:00 GMT\r\n"),
+              std::string::npos);
+    // base64 of "agent:pa:ss 密" (UTF-8).
+    EXPECT_NE(requests[1].find("\r\nAuthorization: Basic YWdlbnQ6cGE6c3Mg5a+G\r\n"),
+              std::string::npos)
+        << requests[1];
+}
+
+TEST(HttpFetch, RefusesAddressesOtherThanHttpAndNamesNoAnswer)
+{
+    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/pack", "", "127.0.0.1/x"})
+        EXPECT_EQ(http_fetch(request_to(address), quick()).failure, FetchFailure::BadAddress)
+            << address;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::unused_port());
+    EXPECT_EQ(http_fetch(request_to(refused), quick()).failure, FetchFailure::NoAnswer);
+    EXPECT_EQ(
+        http_fetch(request_to("HTTP://127.0.0.1:" + std::to_string(LoopbackServer::unused_port())),
+                   quick())
+            .failure,
+        FetchFailure::NoAnswer)
+        << "the scheme in any case";
 }
 
 } // namespace

@@ -12,15 +12,22 @@
 //       which every user of the machine can read). Where the folder is
 //       missing (409) it is made (MKCOL) and the PUT tried once more. Writes
 //       "<status>\n<where a redirect points>\n", status 0 for no answer.
+//   toolbox-fetch get
+//       a conditional GET (a team pack fetched again only when it changed):
+//       the request, password included, on the standard input, the answer
+//       (status, validators, body) on the standard output, both as
+//       host/fetch_exchange.hpp says.
 #include <cerrno>
 #include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
+#include "host/fetch_exchange.hpp"
 #include "host/http_client.hpp"
 
 namespace {
@@ -78,15 +85,48 @@ int put(char** arguments)
     return write_all(std::to_string(outcome.status) + "\n" + outcome.location + "\n") ? 0 : 1;
 }
 
+// The standard input to its end; nullopt past the request's bound.
+std::optional<Bytes> read_request()
+{
+    Bytes data;
+    std::uint8_t buffer[4096];
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return data;
+        if (data.size() + static_cast<std::size_t>(n) > kMaxFetchRequestBytes)
+            return std::nullopt;
+        data.insert(data.end(), buffer, buffer + n);
+    }
+}
+
+int conditional_get(char** /*arguments*/)
+{
+    const std::optional<Bytes> data = read_request();
+    const std::optional<FetchRequest> request = data ? decode_fetch_request(*data) : std::nullopt;
+    if (!request)
+        return 2;
+    HttpLimits limits;
+    limits.max_body_bytes = kMaxFetchBodyBytes;
+    const Bytes answer = encode_fetch_answer(http_fetch(*request, limits));
+    return write_all({reinterpret_cast<const char*>(answer.data()), answer.size()}) ? 0 : 1;
+}
+
 struct Verb {
     std::string_view name; // empty: the first argument is the address
     int arguments;         // after the verb
     int (*run)(char** arguments);
 };
 
+// The named verbs first: the address alone would take any one argument.
 constexpr Verb kVerbs[] = {
-    {"", 1, &get},
     {"put", 2, &put},
+    {kFetchGetVerb, 0, &conditional_get},
+    {"", 1, &get},
 };
 
 } // namespace
