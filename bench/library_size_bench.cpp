@@ -88,6 +88,31 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(LibraryCache::kSettleTime);
     step("a reply button pressed, the file settled",
          [&] { service.press_button(host, control::按钮3导航); });
+    // A change as the window makes it (the save held for the writing
+    // thread), then the save as that thread does it.
+    host.hold_writes = true;
+    const ReplyId edited = index->library().groups().back().replies.front().id;
+    const auto change = [&](const char* what, const std::function<void()>& make) {
+        step(what, [&] {
+            make();
+            index = service.index();
+        });
+        step("  its save, on the writing thread", [&] {
+            while (host.held_writes() > 0)
+                host.run_held_write();
+        });
+        step("  its outcome taken", [&] {
+            host.tell_written();
+            index = service.index();
+        });
+    };
+    change("a reply edited, and the index made again", [&] {
+        service.edit(host, edited, {gbk("改过的标题"), gbk("改过的话术"), {}});
+    });
+    change("a reply deleted, and the index made again", [&] { service.remove(host, edited); });
+    change("the deletion undone, and the index made again", [&] { service.undo_deletion(host); });
+    change("a reply used, and the index made again", [&] { service.use(host, edited); });
+    host.hold_writes = false;
     ImportProposal proposal;
     step("the pack read and weighed",
          [&] { proposal = service.propose_import((folder / "pack.ini").string()); });

@@ -25,6 +25,13 @@ void HostServices::ini_write_in_order(const Text& file, const std::vector<IniEnt
         done(written);
 }
 
+void HostServices::write_in_order(const std::function<void()>& write,
+                                  const std::function<void()>& done)
+{
+    write();
+    done();
+}
+
 void HostServices::finish_ini_writes()
 {
 }

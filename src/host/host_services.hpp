@@ -71,7 +71,14 @@ public:
     // thread. Here at once; the running program writes in the background.
     virtual void ini_write_in_order(const Text& file, const std::vector<IniEntry>& entries,
                                     const std::function<void(bool written)>& done);
-    // Returns once every update asked for is done and its `done` has run.
+    // Runs `write` (a save of another file of the settings folder) after
+    // every update and write asked for before it, and then `done` on the
+    // calling thread. Here both at once; the running program writes in the
+    // background.
+    virtual void write_in_order(const std::function<void()>& write,
+                                const std::function<void()>& done);
+    // Returns once every update and write asked for is done and its `done`
+    // has run.
     virtual void finish_ini_writes();
     SettingsMemory& settings_memory() { return settings_memory_; }
 

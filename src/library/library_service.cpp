@@ -69,7 +69,8 @@ std::size_t replies_imported(const ImportPlan& plan, bool replace_edited)
 }
 
 LibraryService::LibraryService(std::chrono::nanoseconds settle_time)
-    : cache_(settle_time), current_(std::make_shared<const LoadedLibrary>()), read_(current_)
+    : cache_(settle_time), current_(std::make_shared<const LoadedLibrary>()),
+      saves_(std::make_shared<LibrarySaves>(current_))
 {
 }
 
@@ -77,7 +78,7 @@ const ReplyLibrary& LibraryService::refresh(HostServices& host)
 {
     if (!unsaved_) {
         current_ = cache_.load(library_folder(host));
-        read_ = current_;
+        kept_as_read();
     }
     return library();
 }
@@ -123,7 +124,7 @@ void LibraryService::take(LibraryReading reading)
     if (unsaved_)
         return;
     current_ = cache_.take(std::move(reading.file));
-    read_ = current_;
+    kept_as_read();
     if (reading.index->source() == current_.get())
         index_ = std::move(reading.index);
 }
@@ -170,7 +171,7 @@ ChangeOutcome LibraryService::stamp_used(HostServices& host, ReplyId id)
             library.mark_used(id);
             return true;
         },
-        id);
+        id, Telling::Nothing);
 }
 
 ChangeOutcome LibraryService::edit(HostServices& host, ReplyId id, const ReplyEdit& edit)
@@ -341,8 +342,8 @@ LibraryService::proposing_import(const Text& path) const
 std::function<std::optional<ImportSaving>(std::stop_token)>
 LibraryService::importing(HostServices& host, const ImportPlan& plan, bool replace_edited) const
 {
-    return [folder = library_folder(host), base = read_, from = current_, earlier = index_, plan,
-            replace_edited](const std::stop_token& stop) -> std::optional<ImportSaving> {
+    return [folder = library_folder(host), base = saves_->base(), from = current_, earlier = index_,
+            plan, replace_edited](const std::stop_token& stop) -> std::optional<ImportSaving> {
         auto changed = std::make_shared<LoadedLibrary>(*from);
         apply_import(changed->library, plan, replace_edited);
         if (stop.stop_requested())
@@ -387,14 +388,65 @@ void LibraryService::set_close_after_use(HostServices& host, bool close) const
 
 ChangeOutcome LibraryService::change(HostServices& host,
                                      const std::function<bool(ReplyLibrary&)>& edit,
-                                     std::optional<ReplyId> reply)
+                                     std::optional<ReplyId> reply, Telling telling)
 {
     auto changed = std::make_shared<LoadedLibrary>(*current_);
     if (!edit(changed->library))
         return {true, reply, {}};
+    current_ = std::move(changed);
+    unsaved_ = true;
+    tell_failure_ |= telling == Telling::Failure;
+    return {save(host), reply, {}};
+}
+
+bool LibraryService::save(HostServices& host)
+{
+    saves_->ask(current_);
+    const int failures = failures_;
+    auto outcome = std::make_shared<std::optional<LibrarySaves::Outcome>>();
     const Text folder = library_folder(host);
-    const bool saved = save_library_changes(folder, read_->library, changed->library);
-    return keep(folder, saved, std::move(changed), reply);
+    asking_ = true;
+    host.write_in_order([saves = saves_, folder, outcome] { *outcome = saves->save(folder); },
+                        [this, alive = std::weak_ptr<int>(alive_), folder, outcome] {
+                            if (!alive.expired())
+                                saved(folder, *outcome);
+                        });
+    asking_ = false;
+    return failures_ == failures;
+}
+
+void LibraryService::saved(const Text& folder, const std::optional<LibrarySaves::Outcome>& outcome)
+{
+    // Taken by an earlier save, whose outcome came before.
+    if (!outcome)
+        return;
+    // Saved at once, the change's outcome tells it instead.
+    const auto tell = [this](SaveNews news) {
+        if (save_news_ && !asking_)
+            save_news_(news);
+    };
+    if (!outcome->saved) {
+        ++failures_;
+        if (std::exchange(tell_failure_, false) || file_unreadable())
+            tell(SaveNews::Failed);
+        return;
+    }
+    // Changed again since: the save of that is to come.
+    if (outcome->asked != current_)
+        return;
+    unsaved_ = false;
+    tell_failure_ = false;
+    const bool merged = outcome->library != current_;
+    current_ = outcome->library;
+    kept_as_read();
+    cache_.keep(folder, current_);
+    if (merged)
+        tell(SaveNews::LibraryMerged);
+}
+
+void LibraryService::kept_as_read()
+{
+    saves_->read(current_);
 }
 
 ChangeOutcome LibraryService::keep(const Text& folder, bool saved,
@@ -406,7 +458,7 @@ ChangeOutcome LibraryService::keep(const Text& folder, bool saved,
     current_ = std::move(changed);
     unsaved_ = !saved;
     if (saved) {
-        read_ = current_;
+        kept_as_read();
         cache_.keep(folder, current_);
     }
     return {saved, reply, {}};

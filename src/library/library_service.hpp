@@ -5,9 +5,11 @@
 // a group or a pack; it also keeps the library's one setting. The windows only
 // show what it holds and ask the seller; the reply buttons press through it.
 //
-// A change that cannot be saved (the folder cannot be written, or there is a
-// file that cannot be read) is kept here all the same and saved with the next
-// one, so the seller's work is never dropped while the program runs.
+// A change is made here at once and saved in the background, in order
+// with the settings (HostServices::write_in_order). A change that cannot be
+// saved (the folder cannot be written, or there is a file that cannot be
+// read) is kept here all the same and saved with the next one, so the
+// seller's work is never dropped while the program runs.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "library/deletion_history.hpp"
 #include "library/library_cache.hpp"
 #include "library/library_index.hpp"
+#include "library/library_saves.hpp"
 #include "library/reply_library.hpp"
 #include "library/reply_packs.hpp"
 
@@ -29,9 +32,15 @@ namespace library {
 // What a change left: whether it reached the file, and the reply it made or
 // touched (for the window to keep in view).
 struct ChangeOutcome {
-    bool saved = true;
+    bool saved = true; // false: known at once not to have been saved
     std::optional<ReplyId> reply;
     Text note; // what was done, for the window's status line (GBK); may be empty
+};
+
+// What a save done in the background brings the windows.
+enum class SaveNews {
+    Failed,        // a change the seller must hear of was not saved
+    LibraryMerged, // saved, with another copy's changes in it: list them
 };
 
 // The texts the seller gives a reply in the editor.
@@ -161,6 +170,9 @@ public:
     importing(HostServices& host, const ImportPlan& plan, bool replace_edited) const;
     ChangeOutcome take_import(ImportSaving saving);
 
+    // Told on the window's thread of what a save in the background brought.
+    void on_save_news(std::function<void(SaveNews)> listener) { save_news_ = std::move(listener); }
+
     // The library window, opened by whoever shows it (the 话术库 button's
     // handler asks for it without knowing the window).
     void set_window_opener(std::function<void()> open) { open_window_ = std::move(open); }
@@ -176,13 +188,24 @@ public:
     void set_close_after_use(HostServices& host, bool close) const;
 
 private:
-    // Applies the edit to a copy of the library and saves the copy; an edit
-    // that returns false changed nothing, and nothing is saved.
+    // Whether the seller hears of a change that could not be saved: a use
+    // only stamps the reply, and a lost stamp is not worth a box.
+    enum class Telling { Failure, Nothing };
+    // Applies the edit to a copy of the library, keeps the copy and asks for
+    // it to be saved; an edit that returns false changed nothing, and
+    // nothing is saved.
     ChangeOutcome change(HostServices& host, const std::function<bool(ReplyLibrary&)>& edit,
-                         std::optional<ReplyId> reply = std::nullopt);
+                         std::optional<ReplyId> reply = std::nullopt,
+                         Telling telling = Telling::Failure);
+    // Asks for the library as it is now to be saved; false when that failed
+    // at once (a host that saves while it is asked).
+    bool save(HostServices& host);
+    void saved(const Text& folder, const std::optional<LibrarySaves::Outcome>& outcome);
     // A changed library kept, and kept as the file's when it was saved.
     ChangeOutcome keep(const Text& folder, bool saved, std::shared_ptr<LoadedLibrary> changed,
                        std::optional<ReplyId> reply);
+    // The library just read from the file, or saved to it, is the file's.
+    void kept_as_read();
     std::function<LibraryReading()> reading(const Text& folder) const;
     void take(LibraryReading reading);
 
@@ -190,10 +213,16 @@ private:
     std::function<void()> open_window_;
     LibraryCache cache_;
     std::shared_ptr<const LoadedLibrary> current_;
-    // The library as last read or saved: a save writes what changed since
-    // then into the file as it is now, keeping what another copy saved.
-    std::shared_ptr<const LoadedLibrary> read_;
+    // Shared with the saves under way, which may end after the service.
+    std::shared_ptr<LibrarySaves> saves_;
+    // Changes not saved yet: a save is under way, or failed.
     bool unsaved_ = false;
+    bool tell_failure_ = false; // of a change not saved yet
+    int failures_ = 0;
+    bool asking_ = false; // for a save, from a host that may save at once
+    std::function<void(SaveNews)> save_news_;
+    // Gone with the service: a save that ends later tells nobody.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
     std::shared_ptr<const LibraryIndex> index_;
     ReadingRunner runner_;
     bool loading_ = false;

@@ -126,6 +126,14 @@ void QtHost::ini_write_in_order(const Text& file, const std::vector<IniEntry>& e
     });
 }
 
+void QtHost::write_in_order(const std::function<void()>& write, const std::function<void()>& done)
+{
+    writes_.run([window = &window_, write, done] {
+        write();
+        QMetaObject::invokeMethod(window, done, Qt::QueuedConnection);
+    });
+}
+
 void QtHost::finish_ini_writes()
 {
     writes_.wait_until_done();

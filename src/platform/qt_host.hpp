@@ -29,6 +29,8 @@ public:
     Text program_directory() override;
     void ini_write_in_order(const Text& file, const std::vector<IniEntry>& entries,
                             const std::function<void(bool written)>& done) override;
+    void write_in_order(const std::function<void()>& write,
+                        const std::function<void()>& done) override;
     void finish_ini_writes() override;
 
 private:

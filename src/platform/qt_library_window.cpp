@@ -220,7 +220,7 @@ std::optional<ReplyId> LibraryWindow::current_reply() const
 void LibraryWindow::changed(const library::ChangeOutcome& outcome)
 {
     if (!outcome.saved)
-        tell_seller(this, to_desktop_text(library_.not_saved_message(host_)));
+        tell_not_saved();
     else if (!outcome.note.empty())
         note(to_desktop_text(outcome.note));
     reload();
@@ -268,4 +268,9 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void LibraryWindow::tell_not_saved()
+{
+    tell_seller(this, to_desktop_text(library_.not_saved_message(host_)));
 }

@@ -37,6 +37,9 @@ public:
     void open_library();
     // Lists the library again, after a change made elsewhere.
     void reload();
+    // Tells the seller that a change could not be saved, and why when the
+    // file cannot be read.
+    void tell_not_saved();
     void set_file_chooser(FileChooser choose) { choose_file_ = std::move(choose); }
     const library::ReplyLibrary& library() const { return library_.library(); }
 

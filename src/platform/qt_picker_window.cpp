@@ -128,7 +128,12 @@ void PickerWindow::open()
 {
     // The last reply picked comes first.
     save_stamp();
-    library_.refresh(host_);
+    // Listed at once from the library as kept; a large file changed since
+    // is read in the background and listed once read.
+    library_.when_current(host_, [this] {
+        if (isVisible())
+            refill();
+    });
     composing_ = false;
     note_->hide();
     search_->clear();

@@ -26,6 +26,7 @@ ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host,
         page->installEventFilter(this);
     }
     library_.set_window_opener([this] { open_library(); });
+    library_.on_save_news([this](library::SaveNews news) { tell_save_news(news); });
     auto* shortcut = new QShortcut(QKeySequence(ui_text(library::kOpenLibraryKey)), &window);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { open_library(); });
@@ -69,9 +70,30 @@ void ReplyLibraryUi::open_library()
     library_window().open_library();
 }
 
+void ReplyLibraryUi::tell_save_news(library::SaveNews news)
+{
+    const bool shown = library_window_ && library_window_->isVisible();
+    if (news == library::SaveNews::LibraryMerged) {
+        if (shown)
+            library_window_->reload();
+        return;
+    }
+    if (shown)
+        library_window_->tell_not_saved();
+    else
+        tell_seller(&window_, to_desktop_text(library_.not_saved_message(host_)));
+}
+
 void ReplyLibraryUi::edit_button_reply(ControlName button)
 {
-    const library::Reply* reply = library_.refresh(host_).find_builtin(button);
+    // A large library file changed since it was read is read again in the
+    // background first: the dialog opens once it is.
+    library_.when_current(host_, [this, button] { edit_current_button_reply(button); });
+}
+
+void ReplyLibraryUi::edit_current_button_reply(ControlName button)
+{
+    const library::Reply* reply = library_.library().find_builtin(button);
     if (!reply)
         return;
     const library::ReplyId id = reply->id;

@@ -28,6 +28,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A save in the background failed, or brought another copy's changes.
+    void tell_save_news(library::SaveNews news);
+    void edit_current_button_reply(ControlName button);
+
     MainWindow& window_;
     HostServices& host_;
     library::LibraryService& library_;

@@ -183,6 +183,77 @@ TEST_F(LargePack, CancelWhileItIsReadLeavesTheLibraryFileAsItWas)
     EXPECT_EQ(library_file(), before_);
 }
 
+class LargeLibraryChange : public LargeLibrary {
+protected:
+    static constexpr std::size_t kLibrary = 5000; // over the size read at once
+
+    void SetUp() override
+    {
+        folder().write_file("话术.ini", big_library::library_file(kLibrary));
+        start();
+        open_loaded_library();
+    }
+
+    // Its first own reply deleted as the window's 删除 does.
+    void delete_first_reply()
+    {
+        const auto group = service().library().find_group(big_library::group_name(0));
+        ASSERT_TRUE(group.has_value());
+        const library::ReplyId first = service().library().groups()[*group].replies.front().id;
+        service().remove(program().host(), first);
+    }
+
+    static bool holds_first_reply(const library::ReplyLibrary& library)
+    {
+        const auto group = library.find_group(big_library::group_name(0));
+        return group && !library.groups()[*group].replies.empty() &&
+               library.groups()[*group].replies.front().title == big_library::title(0);
+    }
+    bool file_holds_first_reply() const
+    {
+        return holds_first_reply(library::load_library(folder().path()).library);
+    }
+};
+
+TEST_F(LargeLibraryChange, IsShownAtOnceAndSavedOnceAnotherProgramLetsTheLockGo)
+{
+    FolderLockHolder lock(folder().path());
+    ASSERT_TRUE(lock.locked());
+    delete_first_reply();
+    // Handled without waiting for the lock: shown, not refused.
+    EXPECT_FALSE(holds_first_reply(service().library()));
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_TRUE(file_holds_first_reply());
+
+    lock.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !file_holds_first_reply(); }, kLongWaitMs));
+    process_events();
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_FALSE(holds_first_reply(service().library()));
+}
+
+TEST_F(LargeLibraryChange, ThatCannotBeSavedIsToldWhenTheSaveFails)
+{
+    {
+        FolderLockHolder lock(folder().path());
+        ASSERT_TRUE(lock.locked());
+        delete_first_reply();
+        // The save waits its bounded time for the lock, then fails.
+        program().host().finish_ini_writes();
+    }
+    ASSERT_EQ(message_boxes().size(), 1U);
+    EXPECT_EQ(message_boxes().front().text, gbk(library::kNotSavedMessage));
+    EXPECT_TRUE(file_holds_first_reply());
+    EXPECT_FALSE(holds_first_reply(service().library())) << "kept, to be saved with the next";
+}
+
+TEST_F(LargeLibraryChange, MadeJustBeforeClosingIsInTheFileAfterIt)
+{
+    delete_first_reply();
+    close();
+    EXPECT_FALSE(file_holds_first_reply());
+}
+
 TEST_F(LargeLibrary, CloseAfterUseIsSavedWhileAnotherProgramHoldsTheSettingsLock)
 {
     start();

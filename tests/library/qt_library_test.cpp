@@ -177,7 +177,13 @@ protected:
         return *library_window().library().find(id);
     }
 
-    std::string library_file() const { return file_bytes(library::library_path(folder().path())); }
+    // Once every save asked for is done.
+    std::string library_file()
+    {
+        if (running())
+            program().host().finish_ini_writes();
+        return file_bytes(library::library_path(folder().path()));
+    }
 
 private:
     void next_step()
@@ -486,6 +492,7 @@ TEST_P(PackFile, ExportedPackImportsIntoAnEmptyLibraryAsItWas)
     });
     click_library_button(library::kImportButton);
     EXPECT_EQ(note(), "已导入 3 条");
+    program().host().finish_ini_writes(); // the save in the background
     EXPECT_EQ(contents(library::load_library(folder().path()).library, Detail::Texts), made);
     EXPECT_EQ(contents(library_window().library(), Detail::Texts), made);
 }
@@ -599,6 +606,8 @@ TEST_F(Library, UnreadableLibraryFileIsNamedAndLeftAsItIsWhenAReplyIsUsed)
     open_library();
     ASSERT_GT(listed_count(), 0);
     QTest::keyClick(search(), Qt::Key_Return);
+    // The use is saved in the background; its failure told once it failed.
+    program().host().finish_ini_writes();
 
     const Text named = library::unreadable_library_message(folder().path());
     ASSERT_EQ(message_boxes().size(), 2U) << "on opening, and where the use would have saved";

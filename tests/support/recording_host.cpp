@@ -91,3 +91,32 @@ Text RecordingHost::program_directory()
 {
     return directory_;
 }
+
+void RecordingHost::write_in_order(const std::function<void()>& write,
+                                   const std::function<void()>& done)
+{
+    if (!hold_writes) {
+        HostServices::write_in_order(write, done);
+        return;
+    }
+    held_.push_back({write, done});
+}
+
+void RecordingHost::run_held_write()
+{
+    if (held_.empty())
+        throw std::logic_error("no write is held");
+    HeldWrite next = std::move(held_.front());
+    held_.pop_front();
+    next.write();
+    written_.push_back(std::move(next.done));
+}
+
+void RecordingHost::tell_written()
+{
+    while (!written_.empty()) {
+        const std::function<void()> done = std::move(written_.front());
+        written_.pop_front();
+        done();
+    }
+}

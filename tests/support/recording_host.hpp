@@ -3,6 +3,8 @@
 // is a string, and every platform call is recorded. The settings file, the
 // network and character sets are the real ones (from HostServices), with the
 // program directory pointing at a folder the test chooses.
+#include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -59,8 +61,27 @@ public:
     [[noreturn]] void exit_program(int code) override;
     Text program_directory() override;
 
+    // Writes asked for in order are done at once, unless held: then each
+    // waits, as on the program's writing thread, until the test runs it
+    // (run_held_write), and its outcome until the test tells it
+    // (tell_written), so that a test can change things in between.
+    bool hold_writes = false;
+    void write_in_order(const std::function<void()>& write,
+                        const std::function<void()>& done) override;
+    std::size_t held_writes() const { return held_.size(); }
+    // The first held write done; its outcome waits.
+    void run_held_write();
+    // The outcomes of the writes run so far, in their order.
+    void tell_written();
+
     Control& control(ControlName name);
 
 private:
+    struct HeldWrite {
+        std::function<void()> write;
+        std::function<void()> done;
+    };
     Text directory_;
+    std::deque<HeldWrite> held_;
+    std::deque<std::function<void()>> written_;
 };
