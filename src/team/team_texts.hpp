@@ -120,4 +120,63 @@ inline constexpr std::string_view kKeyringFailedMessage =
 inline constexpr std::string_view kKeyFileUnwritableMessage =
     "团队签名密钥无法保存到设置文件夹，没有发布。";
 
+// 配置.ini [团队订阅]: how many teams, then each team's keys followed by its
+// number (1, 2, ...).
+inline constexpr std::string_view kSubscriptionSection = "团队订阅";
+inline constexpr std::string_view kSubscriptionCountKey = "数量";
+inline constexpr std::string_view kSubscriptionAddressKey = "地址";
+inline constexpr std::string_view kSubscriptionUserKey = "用户";
+inline constexpr std::string_view kSubscriptionFingerprintKey = "指纹";
+inline constexpr std::string_view kSubscriptionKeyKey = "公钥";
+inline constexpr std::string_view kSubscriptionTeamKey = "团队";
+inline constexpr std::string_view kSubscriptionVersionKey = "版本";
+inline constexpr std::string_view kSubscriptionEtagKey = "ETag";
+inline constexpr std::string_view kSubscriptionLastModifiedKey = "修改时间";
+inline constexpr std::string_view kSubscriptionCurrentSinceKey = "最新于";
+inline constexpr std::string_view kSubscriptionProblemKey = "问题";
+inline constexpr std::string_view kSubscriptionFailingSinceKey = "问题起";
+inline constexpr std::string_view kSubscriptionFailuresKey = "失败次数";
+
+// The last good pack of a team, beside 话术.ini: this start, the fingerprint's
+// digits, this end.
+inline constexpr std::string_view kSubscribedPackFileStart = "团队话术-";
+inline constexpr std::string_view kSubscribedPackFileEnd = ".ini";
+
+// What an agent is told of a team pack's fetch (GBK), one line each.
+inline constexpr std::string_view kSubscribeAddressMessage =
+    "请填写团队话术包的地址（以 http:// 或 https:// 开头）。";
+inline constexpr std::string_view kSubscribeFingerprintMessage =
+    "请填写上线给的密钥指纹（20 位数字）。";
+inline constexpr std::string_view kSubscribeTakenMessage = "已经订阅了这个地址。";
+inline constexpr std::string_view kTeamPackDamagedMessage =
+    "下载到的团队话术包不完整或已损坏，团队话术保持原样。";
+inline constexpr std::string_view kFetchNoAnswerMessage =
+    "团队话术服务器没有回应（地址不对或网络不通），团队话术没有更新。";
+inline constexpr std::string_view kFetchTooSlowMessage =
+    "团队话术服务器太慢，没有等它，团队话术没有更新。";
+inline constexpr std::string_view kFetchBrokenOffMessage =
+    "下载团队话术包时连接中断了，团队话术没有更新。";
+inline constexpr std::string_view kFetchOtherSchemeMessage =
+    "团队话术地址被转到了另一种协议（http 与 https 之间），为安全起见没有更新。";
+inline constexpr std::string_view kFetchLoginMessage =
+    "团队话术地址的用户名或密码不对（401），团队话术没有更新。";
+inline constexpr std::string_view kFetchForbiddenMessage =
+    "这个用户不能读取团队话术地址（403），团队话术没有更新。";
+inline constexpr std::string_view kFetchMissingMessage =
+    "团队话术地址上没有话术包（404），请向上线核对地址，团队话术没有更新。";
+inline constexpr std::string_view kFetchStatusStart = "团队话术服务器回答了 ";
+inline constexpr std::string_view kFetchStatusEnd = "，团队话术没有更新，稍后会再试。";
+inline constexpr std::string_view kPackNotKeptMessage =
+    "团队话术包无法保存到设置文件夹，团队话术没有更新。";
+inline constexpr std::string_view kNotCurrentSinceStart = "（自 ";
+inline constexpr std::string_view kNotCurrentSinceEnd = " 起团队话术不是最新的）";
+inline constexpr std::string_view kTeamNameStart = "团队「";
+inline constexpr std::string_view kTeamNameEnd = "」";
+inline constexpr std::string_view kUpdatedStart = "话术已更新到版本 ";
+inline constexpr std::string_view kAddedLabel = "：新增 ";
+inline constexpr std::string_view kChangedLabel = " · 修改 ";
+inline constexpr std::string_view kRemovedLabel = " · 删除 ";
+inline constexpr std::string_view kCurrentStart = "话术已是最新（版本 ";
+inline constexpr std::string_view kCurrentEnd = "）";
+
 } // namespace team
