@@ -178,7 +178,9 @@ Text team_pack_problem_message(const TeamPackReading& reading)
     case TeamPackProblem::None: break;
     case TeamPackProblem::NotTeamPack: return gbk(kNotTeamPackMessage);
     case TeamPackProblem::TooLarge: return gbk(kTooLargeMessage);
-    case TeamPackProblem::Pack: return library::pack_problem_message(reading.pack_reading);
+    // A cut or damaged download is no import the seller asked for: the pack
+    // reader's "nothing imported" would say the wrong thing.
+    case TeamPackProblem::Pack: return gbk(kTeamPackDamagedMessage);
     case TeamPackProblem::BadSignature: return gbk(kBadSignatureMessage);
     case TeamPackProblem::OtherKey: return gbk(kOtherKeyMessage);
     case TeamPackProblem::FingerprintMismatch: return gbk(kFingerprintMismatchMessage);

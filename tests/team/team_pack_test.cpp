@@ -150,6 +150,7 @@ TEST(TeamPack, RefusesAPackCutAtAnyLine)
             EXPECT_EQ(reading.problem, TeamPackProblem::Pack) << "cut after " << length << " bytes";
             EXPECT_EQ(reading.pack_reading.problem, library::PackProblem::Cut)
                 << to_desktop(team_pack_problem_message(reading));
+            EXPECT_EQ(team_pack_problem_message(reading), gbk(kTeamPackDamagedMessage));
         }
 }
 
