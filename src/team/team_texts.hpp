@@ -148,6 +148,8 @@ inline constexpr std::string_view kSubscribeAddressMessage =
 inline constexpr std::string_view kSubscribeFingerprintMessage =
     "请填写上线给的密钥指纹（20 位数字）。";
 inline constexpr std::string_view kSubscribeTakenMessage = "已经订阅了这个地址。";
+inline constexpr std::string_view kSubscribePasswordNotKept =
+    "（密码没能保存，下次更新会失败，请重新订阅。）";
 inline constexpr std::string_view kTeamPackDamagedMessage =
     "下载到的团队话术包不完整或已损坏，团队话术保持原样。";
 inline constexpr std::string_view kFetchNoAnswerMessage =

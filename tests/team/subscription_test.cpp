@@ -18,7 +18,9 @@
 #include "support/webdav_server.hpp"
 #include "team/fingerprint.hpp"
 #include "team/subscription.hpp"
+#include "team/secret_files.hpp"
 #include "team/subscription_check.hpp"
+#include "team/subscription_refresh.hpp"
 #include "team/team_pack.hpp"
 #include "team/team_texts.hpp"
 #include "test_places.hpp"
@@ -348,6 +350,65 @@ TEST(SubscriptionWait, DoublesAfterFailuresUpToABoundAndHonoursRetryAfter)
     };
     for (const auto& [failures, retry_after, wait] : cases)
         EXPECT_EQ(next_fetch_wait(failures, retry_after), wait) << failures << " " << retry_after;
+}
+
+// Two teams at once, their passwords in the secrets as the subscription kept
+// them: one team's trouble leaves the other's update and half hour alone.
+TEST_F(Subscribing, SeveralTeamsAreFetchedEachOnItsOwn)
+{
+    const SigningKey second_key = SigningKey::generate();
+    const std::string second_path = "dav/second.ini";
+    server.write_served(second_path, pack({{"问候", "亲，在的"}}, 1, second_key));
+    const TempDir secret_folder;
+    SecretFiles secrets(secret_folder.path());
+    const PackFetch by_helper = [](const FetchRequest& request) {
+        return fetch_by_helper(TOOLBOX_FETCH, request);
+    };
+    const std::string password(WebDavServer::kPassword);
+    std::vector<Subscription> subscriptions;
+    const SubscribeForm forms[] = {
+        {server.url("/dav/%E6%98%A5%E9%A3%8E/%E5%9B%A2%E9%98%9F%E8%AF%9D%E6%9C%AF%E5%8C%85.ini"),
+         Text(WebDavServer::kUser), fingerprint(upline_key().public_key())},
+        {server.url("/" + second_path), Text(WebDavServer::kUser),
+         fingerprint(second_key.public_key())},
+    };
+    for (const SubscribeForm& form : forms) {
+        SubscribeResult result =
+            subscribe(form, password, subscriptions, secrets, folder.path(), by_helper, kEarlier);
+        ASSERT_TRUE(result.subscription) << to_desktop(result.line);
+        subscriptions.push_back(std::move(*result.subscription));
+    }
+    EXPECT_EQ(to_desktop(subscribe(forms[1], password, subscriptions, secrets, folder.path(),
+                                   by_helper, kEarlier)
+                             .line),
+              std::string(kSubscribeTakenMessage));
+
+    server.write_served(kPackPath, pack(kFirstReplies, 4));
+    server.write_served(second_path, "<html>维护中</html>");
+    const RefreshResult round =
+        refresh_subscriptions(subscriptions, secrets, folder.path(), by_helper, kLater);
+    ASSERT_EQ(round.after.size(), 2U);
+    EXPECT_EQ(round.after[0].version, 4U) << to_desktop(round.lines[0]);
+    EXPECT_EQ(round.after[1].version, 1U);
+    EXPECT_EQ(round.after[1].problem, gbk(kNotTeamPackMessage));
+    EXPECT_EQ(round.waits, (std::vector<std::chrono::seconds>{std::chrono::minutes(30),
+                                                              std::chrono::minutes(60)}));
+}
+
+TEST_F(Subscribing, AFirstFetchThatFailsKeepsNeitherSubscriptionNorPassword)
+{
+    const TempDir secret_folder;
+    SecretFiles secrets(secret_folder.path());
+    const SubscribeForm form{server.url("/dav/none.ini"), Text(WebDavServer::kUser),
+                             fingerprint(upline_key().public_key())};
+    const SubscribeResult result = subscribe(
+        form, std::string(WebDavServer::kPassword), {}, secrets, folder.path(),
+        [](const FetchRequest& request) { return fetch_by_helper(TOOLBOX_FETCH, request); },
+        kEarlier);
+    EXPECT_FALSE(result.subscription);
+    EXPECT_EQ(to_desktop(result.line), std::string(kFetchMissingMessage));
+    EXPECT_EQ(secrets.read(webdav_password_name(form.address, form.user)).status,
+              SecretStatus::Missing);
 }
 
 } // namespace

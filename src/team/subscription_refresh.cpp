@@ -1,0 +1,51 @@
+#include "team/subscription_refresh.hpp"
+
+#include <algorithm>
+
+#include "host/charset.hpp"
+#include "team/team_texts.hpp"
+
+namespace team {
+
+SubscribeResult subscribe(const SubscribeForm& form, const std::string& password,
+                          const std::vector<Subscription>& subscriptions, SecretStore& secrets,
+                          const Text& library_folder, const PackFetch& fetch, const Text& now)
+{
+    SubscribeResult result;
+    const std::optional<Subscription> made = new_subscription(form, result.line);
+    if (!made)
+        return result;
+    if (std::any_of(subscriptions.begin(), subscriptions.end(),
+                    [&](const Subscription& s) { return s.address == made->address; })) {
+        result.line = gbk(kSubscribeTakenMessage);
+        return result;
+    }
+    FetchOutcome outcome = fetch_team_pack(*made, password, library_folder, fetch, now);
+    result.line = std::move(outcome.line);
+    if (outcome.after.version == 0)
+        return result;
+    if (!password.empty() &&
+        !secrets.write(webdav_password_name(made->address, made->user), password))
+        result.line += gbk(kSubscribePasswordNotKept);
+    result.subscription = std::move(outcome.after);
+    return result;
+}
+
+RefreshResult refresh_subscriptions(const std::vector<Subscription>& subscriptions,
+                                    const SecretStore& secrets, const Text& library_folder,
+                                    const PackFetch& fetch, const Text& now)
+{
+    RefreshResult result;
+    for (const Subscription& before : subscriptions) {
+        const SecretReading password =
+            before.user.empty() ? SecretReading{}
+                                : secrets.read(webdav_password_name(before.address, before.user));
+        FetchOutcome outcome = fetch_team_pack(before, password.secret, library_folder, fetch, now);
+        result.waits.push_back(next_fetch_wait(outcome.after.failures, outcome.retry_after));
+        result.after.push_back(std::move(outcome.after));
+        result.lines.push_back(std::move(outcome.line));
+    }
+    return result;
+}
+
+} // namespace team
