@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +35,22 @@ constexpr int kNoteShownMs = 2500;
 // The chat asks for the pasted text within moments of the Ctrl+V; the use
 // stamp is saved after that, as saving it writes the whole library file.
 constexpr int kStampAfterPasteMs = 1000;
+
+// Rows of one height, as wide as the list, so that a long first line is
+// elided: the list lays its rows out as wide as the widest one asks, and
+// would scroll sideways instead.
+class ListWideRows : public QStyledItemDelegate {
+public:
+    ListWideRows(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& /*option*/,
+                   const QModelIndex& /*index*/) const override
+    {
+        return {0, height_};
+    }
+
+private:
+    int height_;
+};
 
 } // namespace
 
@@ -97,6 +114,8 @@ PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setTextElideMode(Qt::ElideRight);
     const int row_height = list_->fontMetrics().height() + 4;
+    list_->setItemDelegate(new ListWideRows(row_height, list_));
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setFixedHeight(companion::kPickerRows * row_height + 2 * list_->frameWidth());
     connect(list_, &QListView::clicked, this,
             [this](const QModelIndex& index) { pick(index.row()); });

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -216,6 +217,27 @@ TEST_F(Picker, PlaceholdersAreFilledFromTheWindowsBoxes)
     EXPECT_EQ(row_text(0), QStringLiteral("您的优惠码是{优惠代码}"));
     key(Qt::Key_Return);
     EXPECT_TRUE(wait_for_x_clipboard(gbk("您的优惠码是VIP888\r\n金额9.9元")));
+}
+
+// A first line wider than the picker is cut short with "…" in its row: the
+// rows are as wide as the list, which never scrolls sideways.
+TEST_F(Picker, ALongFirstLineIsElidedWithoutASidewaysScrollBar)
+{
+    std::string line;
+    for (int i = 0; i < 40; ++i)
+        line += "很长的一行话术";
+    folder().write_file("话术.ini",
+                        gbk("[我的话术]\r\n标题1=长话术\r\n内容1=\\=" + line + "\\r\\n第二行\r\n"));
+    start();
+    PickerWindow& picker = open_picker();
+    compose("", "长话术");
+    ASSERT_EQ(row_count(), 1);
+    EXPECT_EQ(row_text(0), ui_text(line));
+    QListView& rows = *picker.rows();
+    EXPECT_FALSE(rows.horizontalScrollBar()->isVisible());
+    EXPECT_LE(rows.visualRect(rows.model()->index(0, 0)).width(), rows.viewport()->width());
+    EXPECT_GT(rows.fontMetrics().horizontalAdvance(ui_text(line)), rows.viewport()->width())
+        << "the line must be wider than the list for the case to tell";
 }
 
 TEST_F(Picker, NothingFoundEnterDoesNothing)
