@@ -148,13 +148,18 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     return run_program(program_directory, !hidden, [&](Program& program) {
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
-        // Whether the desktop shows a tray may be a question on the session
-        // bus: it waits until the window is on screen.
-        if (hidden)
-            tray = make_tray(program);
-        else
-            after_first_paint(program.window(), [&] { tray = make_tray(program); });
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
+        // Whether the desktop shows a tray may be a question on the session
+        // bus, and the picker made ready for its first key takes a few
+        // milliseconds: both wait until the window is on screen.
+        const auto after_start = [&] {
+            tray = make_tray(program);
+            picker->prepare();
+        };
+        if (hidden)
+            after_start();
+        else
+            after_first_paint(program.window(), after_start);
         if (keys) {
             // Pasted into the window with the focus, the chat, which kept it
             // while the popup took the keyboard.

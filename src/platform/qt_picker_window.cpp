@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@
 #include "library/library_index.hpp"
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_first_paint.hpp"
 
 using library::ReplyId;
 
@@ -65,6 +68,8 @@ public:
         ids_ = std::move(ids);
         endResetModel();
     }
+    const library::LibraryIndex* source() const { return index_.get(); }
+    const std::vector<ReplyId>& ids() const { return ids_; }
     std::optional<ReplyId> id(int row) const
     {
         if (row < 0 || row >= static_cast<int>(ids_.size()))
@@ -116,6 +121,7 @@ PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
     const int row_height = list_->fontMetrics().height() + 4;
     list_->setItemDelegate(new ListWideRows(row_height, list_));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setFixedHeight(companion::kPickerRows * row_height + 2 * list_->frameWidth());
     connect(list_, &QListView::clicked, this,
             [this](const QModelIndex& index) { pick(index.row()); });
@@ -137,7 +143,10 @@ PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
     stamp_timer_ = new QTimer(this);
     stamp_timer_->setSingleShot(true);
     stamp_timer_->setInterval(kStampAfterPasteMs);
-    connect(stamp_timer_, &QTimer::timeout, this, [this] { save_stamp(); });
+    connect(stamp_timer_, &QTimer::timeout, this, [this] {
+        save_stamp();
+        make_ready();
+    });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { save_stamp(); });
 }
 
@@ -147,21 +156,49 @@ void PickerWindow::open()
 {
     // The last reply picked comes first.
     save_stamp();
-    // Listed at once from the library as kept; a large file changed since
-    // is read in the background and listed once read.
-    library_.when_current(host_, [this] {
-        if (isVisible())
-            refill();
-    });
     composing_ = false;
     note_->hide();
-    search_->clear();
+    {
+        const QSignalBlocker quiet(search_);
+        search_->clear();
+    }
     refill();
+    list_->scrollToTop();
     place_near_pointer();
     show();
     raise();
     activateWindow();
     search_->setFocus(Qt::PopupFocusReason);
+    // Listed at once from the library as kept; a file another copy of the
+    // program changed is looked at once the seller sees the picker, a large
+    // one read in the background and listed once read.
+    after_first_paint(*this, [this] {
+        library_.when_current(host_, [this] {
+            if (isVisible() && rows_->source() != library_.index().get())
+                refill();
+        });
+    });
+}
+
+void PickerWindow::prepare()
+{
+    library_.when_current(host_, [this] { make_ready(); });
+    create();
+    place_near_pointer();
+    // Drawn once out of sight: the style's and the font's first drawing
+    // (glyphs rasterised, a Chinese font found) would otherwise hold up the
+    // first key's picker.
+    QImage sight(size(), QImage::Format_ARGB32_Premultiplied);
+    render(&sight);
+}
+
+void PickerWindow::make_ready()
+{
+    std::shared_ptr<const library::LibraryIndex> index = library_.index();
+    if (index == ready_index_)
+        return;
+    ready_rows_ = companion::picker_matches(index->library(), index->search(), {});
+    ready_index_ = std::move(index);
 }
 
 void PickerWindow::place_near_pointer()
@@ -183,10 +220,18 @@ void PickerWindow::place_near_pointer()
 
 void PickerWindow::refill()
 {
-    std::shared_ptr<const library::LibraryIndex> index = library_.index();
-    std::vector<ReplyId> found = companion::picker_matches(index->library(), index->search(),
-                                                           from_desktop_text(search_->text()));
-    rows_->set(std::move(index), std::move(found));
+    const Text query = from_desktop_text(search_->text());
+    if (query.empty()) {
+        // What the picker opens with: made ready while it was hidden.
+        make_ready();
+        if (rows_->source() != ready_index_.get() || rows_->ids() != ready_rows_)
+            rows_->set(ready_index_, ready_rows_);
+    } else {
+        std::shared_ptr<const library::LibraryIndex> index = library_.index();
+        std::vector<ReplyId> found =
+            companion::picker_matches(index->library(), index->search(), query);
+        rows_->set(std::move(index), std::move(found));
+    }
     if (rows_->rowCount({}) > 0)
         list_->setCurrentIndex(rows_->index(0));
 }

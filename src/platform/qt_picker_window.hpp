@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/host_services.hpp"
 #include "library/library_service.hpp"
@@ -24,9 +25,13 @@ public:
     PickerWindow(HostServices& host, library::LibraryService& library);
     ~PickerWindow() override;
 
-    // Shows the picker with its search field empty and in focus; the library
-    // file is read again only when it has changed.
+    // Shows the picker with its search field empty and in focus, listing the
+    // library as kept; once it is drawn, the library file is looked at and
+    // read again if it changed.
     void open();
+    // Makes the window and its rows ready while it is hidden, so that the
+    // first open finds little to do.
+    void prepare();
     // Says in one line, where the picker was, that the reply is on the
     // clipboard for the seller to paste; it goes by itself.
     void show_copied_note();
@@ -50,6 +55,9 @@ protected:
 
 private:
     void refill();
+    // The rows for the empty search, made again only when the library
+    // changed; while the picker is hidden, so that opening finds them.
+    void make_ready();
     void pick(int row);
     // Saves the use stamp of the last reply picked, if not yet saved.
     void save_stamp();
@@ -61,6 +69,8 @@ private:
     QLineEdit* search_ = nullptr;
     QListView* list_ = nullptr;
     PickerRows* rows_ = nullptr;
+    std::shared_ptr<const library::LibraryIndex> ready_index_;
+    std::vector<library::ReplyId> ready_rows_;
     std::unique_ptr<QLabel> note_;
     QTimer* stamp_timer_ = nullptr;
     std::optional<library::ReplyId> unstamped_;

@@ -165,6 +165,47 @@ TEST_F(Picker, EnterPutsTheFoundReplyOnTheClipboardAndItComesFirstNextTime)
     ASSERT_EQ(picked.count(), 2);
 }
 
+// Between the key and the picker on screen nothing is listed again that has
+// not changed; a pick comes first once its use stamp is saved, listed while
+// the picker is hidden.
+TEST_F(Picker, OpeningAgainListsAgainOnlyWhatChanged)
+{
+    start();
+    PickerWindow& picker = open_picker();
+    key(Qt::Key_Down);
+    key(Qt::Key_Escape);
+    QSignalSpy listed_again(picker.rows()->model(), &QAbstractItemModel::modelReset);
+    open_picker();
+    EXPECT_EQ(listed_again.count(), 0);
+    EXPECT_EQ(current_row(), 0);
+
+    type("jf");
+    key(Qt::Key_Down);
+    const QString chosen = row_text(1);
+    key(Qt::Key_Return);
+    const auto file = library::library_path(folder().path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }));
+    open_picker();
+    EXPECT_EQ(search().text(), QString());
+    EXPECT_EQ(current_row(), 0);
+    EXPECT_EQ(row_text(0), chosen);
+}
+
+// Another copy of the program changed the library file while the picker was
+// hidden: the picker opens at once with what it kept, reads the file once
+// it is on screen and lists the new reply.
+TEST_F(Picker, ALibraryFileChangedElsewhereIsListedOnceThePickerShows)
+{
+    start();
+    open_picker();
+    key(Qt::Key_Escape);
+    folder().write_file("话术.ini", gbk("[我的话术]\r\n标题1=新到的话术\r\n内容1=刚加的一条\r\n"));
+    open_picker();
+    compose("", "刚加的一条");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return row_count() == 1 && row_text(0) == QStringLiteral("刚加的一条"); }));
+}
+
 // The reply is handed on (pasted) before its use stamp is saved: saving
 // writes the whole library file, which held up the program's answer to the
 // chat asking for the pasted text. The stamp is saved soon after.
@@ -269,8 +310,12 @@ protected:
     {
         if (event->type() == QEvent::Timer)
             for (QObject* at = watched; at; at = at->parent())
-                if (at == &widget_)
+                if (at == &widget_) {
                     ++count_;
+                    fprintf(stderr, "TIMER %s %s id=%d\n", watched->metaObject()->className(),
+                            qPrintable(watched->objectName()),
+                            static_cast<QTimerEvent*>(event)->timerId());
+                }
         return false;
     }
 
