@@ -94,14 +94,13 @@ bool make_folders(const Text& folder)
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool copy_file_once(const Text& from, const Text& to)
+bool write_file_once(const Text& to, std::string_view data)
 {
     struct stat st {};
     if (lstat(to.c_str(), &st) == 0)
         return true;
-    const std::optional<std::string> data = read_whole(from.c_str());
     const Text folder = folder_of(to);
-    if (!data || !writable(folder))
+    if (!writable(folder))
         return false;
     // Named like the settings writer's temporaries, which it clears away when
     // a copy is killed half way.
@@ -109,10 +108,19 @@ bool copy_file_once(const Text& from, const Text& to)
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool filled = write_all(fd, *data) && fsync(fd) == 0;
+    const bool filled = write_all(fd, data) && fsync(fd) == 0;
     bool done = close(fd) == 0 && filled;
     // link() never replaces a file: when another copy was quicker, its file stays.
     done = done && (link(temp.c_str(), to.c_str()) == 0 || errno == EEXIST);
     unlink(temp.c_str());
     return done;
+}
+
+bool copy_file_once(const Text& from, const Text& to)
+{
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0)
+        return true;
+    const std::optional<std::string> data = read_whole(from.c_str());
+    return data && write_file_once(to, *data);
 }

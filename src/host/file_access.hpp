@@ -39,6 +39,11 @@ Text folder_of(const Text& path);
 // only inside a writable folder. True when the folder exists afterwards.
 bool make_folders(const Text& folder);
 
+// Writes the bytes as the file `to` when it does not exist yet. `to` is
+// never seen half written and never replaced, also when another program does
+// the same at once. True when `to` exists afterwards.
+bool write_file_once(const Text& to, std::string_view data);
+
 // Gives `to` the bytes of the regular file `from` when `to` does not exist
 // yet. `to` is never seen half written and never replaced, also when another
 // program does the same at once. True when `to` exists afterwards.

@@ -11,9 +11,6 @@
 
 namespace library {
 
-namespace {
-
-// As the settings file's values are read.
 Text read_value(std::string_view stored)
 {
     stored = trim_ini_blanks(stored);
@@ -31,6 +28,8 @@ Text stored_value(const Text& value)
     // Blanks at an end, or quotes around it, that reading would drop.
     return '"' + stored + '"';
 }
+
+namespace {
 
 // The built-in reply of a button named as in the file (GBK).
 const ReplyEntry* builtin_entry(std::string_view control)

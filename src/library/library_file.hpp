@@ -77,6 +77,12 @@ struct StoredFile {
 
 StoredFile parse_stored_file(std::string_view data);
 
+// A value as the settings file's are read: the blanks around it and one pair
+// of enclosing quotes dropped, its line breaks unescaped.
+Text read_value(std::string_view stored);
+// The value as it is written, so that read_value gives it back.
+Text stored_value(const Text& value);
+
 enum class StoredContent {
     Library, // everything: also hidden built-ins, when each reply was last used
              // and which came from a pack

@@ -1,9 +1,5 @@
 #pragma once
-// Finding replies by typing. A reply's search key holds its title and text
-// folded (Latin letters in one case, full-width letters and digits as
-// half-width ones) and, after them, their initials: each Chinese character as
-// the first letter of its pinyin, Latin letters and digits as they are. So
-// "VAD", "vad" and "ｖａｄ" find "vad祛痘套装", and "jf" finds "减肥".
+// Finding replies by typing, through their search keys (search_key.hpp).
 // The keys are worked out when the search is made, each reply's once for as
 // long as its title and text stay as they are; a search only scans.
 #include <cstddef>
