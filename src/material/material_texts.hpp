@@ -1,9 +1,40 @@
 #pragma once
-// The material library's own texts, as UTF-8 (GBK where they are used): what
-// the seller is told when a file cannot be taken as a picture.
+// The material library's own names and texts, as UTF-8 (GBK where they are
+// used): its folder and files, the keys of its posts file, and what the seller
+// is told when a file cannot be taken as a picture or a post cannot be saved.
+#include <cstddef>
 #include <string_view>
 
 namespace material {
+
+// A folder beside 话术.ini: the posts file and, in their own folder, the
+// pictures, each named by the hash of its content.
+inline constexpr std::string_view kMaterialFolderName = "素材库";
+inline constexpr std::string_view kPostsFileName = "素材.ini";
+inline constexpr std::string_view kPicturesFolderName = "图片";
+
+// One section a post, numbered: [素材12]. Its keys: when it was made (seconds
+// since 1970), its text, its pictures' file names in the post's order.
+inline constexpr std::string_view kPostSectionPrefix = "素材";
+inline constexpr std::string_view kCreatedKey = "时间";
+inline constexpr std::string_view kTextKey = "内容";
+inline constexpr std::string_view kPicturesKey = "图片";
+inline constexpr char kPictureSeparator = ',';
+
+// As many as a moments post shows.
+inline constexpr std::size_t kMaxPicturesPerPost = 9;
+
+inline constexpr std::string_view kTooManyPicturesMessage = "一条素材最多九张图片，没有保存。";
+inline constexpr std::string_view kPostNotSavedMessage =
+    "素材库无法保存（文件夹不能写入或被其他程序占用），请稍后再试。";
+// A posts file that cannot be read, cut around its path (and the line not
+// understood): it is left as it is, and new posts are not saved over it.
+inline constexpr std::string_view kPostsDamagedBefore = "素材库文件“";
+inline constexpr std::string_view kPostsDamagedLineBefore = "”第";
+inline constexpr std::string_view kPostsDamagedLineAfter =
+    "行无法识别，已保持原样，新的素材不会保存到它里面。";
+inline constexpr std::string_view kPostsUnreadableAfter =
+    "”无法读取，已保持原样，新的素材不会保存到它里面。";
 
 inline constexpr std::string_view kNotAPictureMessage =
     "这个文件不是图片，没有添加。可以添加 JPEG、PNG、WebP 和 GIF 图片。";

@@ -1,0 +1,222 @@
+// The material library's store: posts saved and read back as they were,
+// each picture kept once by its content, at most nine pictures a post, the
+// pictures' order changed, posts found by their text, and a posts file that
+// cannot be read left exactly as it is and named to the seller.
+#include <gtest/gtest.h>
+
+#include <sodium.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/charset.hpp"
+#include "material/material_store.hpp"
+#include "material/material_texts.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace material;
+
+namespace {
+
+CheckedPicture picture(const std::string& content)
+{
+    return CheckedPicture{std::string("\x89PNG\r\n\x1A\n", 8) + content, PictureFormat::Png};
+}
+
+std::vector<std::string> files_in(const Text& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<Text> texts_of(const MaterialStore& store, const std::vector<std::uint64_t>& numbers)
+{
+    std::vector<Text> texts;
+    texts.reserve(numbers.size());
+    for (const std::uint64_t number : numbers)
+        texts.push_back(to_desktop(store.find(number)->text));
+    return texts;
+}
+
+class MaterialStoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    Text folder = material_folder(dir.path());
+    Text pictures_folder = folder + "/" + Text(kPicturesFolderName);
+};
+
+} // namespace
+
+TEST_F(MaterialStoreTest, APostIsReadBackAsItWasSaved)
+{
+    MaterialStore store(folder);
+    EXPECT_EQ(store.load(), PostsState::Missing);
+    // Line breaks, an equals sign, quotes and blanks at the ends: all kept.
+    const Text text = gbk("  新品到货=\"限量\"\r\n第二行\r\n ");
+    ASSERT_EQ(store.add_post(text, {picture("one"), picture("two")}, 1765600000),
+              PostChange::Saved);
+
+    MaterialStore again(folder);
+    ASSERT_EQ(again.load(), PostsState::Loaded);
+    ASSERT_EQ(again.posts().size(), 1U);
+    const Post& post = again.posts().front();
+    EXPECT_EQ(post.text, text);
+    EXPECT_EQ(post.created, 1765600000U);
+    ASSERT_EQ(post.pictures.size(), 2U);
+    EXPECT_EQ(dir.read_file("素材库/图片/" + post.pictures[0]), picture("one").bytes);
+    EXPECT_EQ(dir.read_file("素材库/图片/" + post.pictures[1]), picture("two").bytes);
+
+    // The replies' format: GBK keys and CR LF lines only.
+    const std::string file = dir.read_file("素材库/素材.ini");
+    EXPECT_NE(file.find(gbk("[素材1]\r\n时间=1765600000\r\n内容=")), std::string::npos);
+    for (std::size_t at = file.find('\n'); at != std::string::npos; at = file.find('\n', at + 1))
+        EXPECT_EQ(file[at - 1], '\r');
+}
+
+TEST_F(MaterialStoreTest, ThePictureOfTwoPostsIsKeptOnceUnderTheHashOfItsContent)
+{
+    MaterialStore store(folder);
+    store.load();
+    ASSERT_EQ(store.add_post(gbk("第一条"), {picture("shared"), picture("own")}, 1),
+              PostChange::Saved);
+    ASSERT_EQ(store.add_post(gbk("第二条"), {picture("shared")}, 2), PostChange::Saved);
+
+    const std::string shared = picture("shared").bytes;
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(shared.data()), shared.size());
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+    const std::string shared_name = std::string(hex) + ".png";
+
+    EXPECT_EQ(files_in(pictures_folder).size(), 2U);
+    EXPECT_EQ(store.posts()[0].pictures, std::vector<std::string>{shared_name});
+    EXPECT_EQ(store.posts()[1].pictures.front(), shared_name);
+}
+
+TEST_F(MaterialStoreTest, APostHoldsAtMostNinePictures)
+{
+    MaterialStore store(folder);
+    store.load();
+    std::vector<CheckedPicture> ten;
+    ten.reserve(10);
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(picture("picture " + std::to_string(i)));
+    EXPECT_EQ(store.add_post(gbk("十张"), ten, 1), PostChange::TooManyPictures);
+    EXPECT_FALSE(store.change_message(PostChange::TooManyPictures).empty());
+    // Refused before anything was written.
+    EXPECT_FALSE(dir.exists("素材库"));
+
+    ten.pop_back();
+    ASSERT_EQ(store.add_post(gbk("九张"), ten, 1), PostChange::Saved);
+    MaterialStore again(folder);
+    ASSERT_EQ(again.load(), PostsState::Loaded);
+    EXPECT_EQ(again.posts().front().pictures.size(), 9U);
+}
+
+TEST_F(MaterialStoreTest, PicturesAreReorderedOnlyIntoAnOrderOfThemAll)
+{
+    MaterialStore store(folder);
+    store.load();
+    ASSERT_EQ(store.add_post(gbk("三张"), {picture("a"), picture("b"), picture("c")}, 1),
+              PostChange::Saved);
+    const std::uint64_t number = store.posts().front().number;
+    const std::vector<std::string> before = store.posts().front().pictures;
+
+    for (const std::vector<std::size_t>& wrong :
+         std::vector<std::vector<std::size_t>>{{0, 1}, {0, 0, 1}, {0, 1, 3}, {0, 1, 2, 3}})
+        EXPECT_EQ(store.reorder_pictures(number, wrong), PostChange::NotAnOrder);
+    EXPECT_EQ(store.reorder_pictures(number + 1, {0, 1, 2}), PostChange::NoSuchPost);
+    EXPECT_EQ(store.posts().front().pictures, before);
+
+    ASSERT_EQ(store.reorder_pictures(number, {2, 0, 1}), PostChange::Saved);
+    MaterialStore again(folder);
+    again.load();
+    EXPECT_EQ(again.posts().front().pictures,
+              (std::vector<std::string>{before[2], before[0], before[1]}));
+}
+
+TEST_F(MaterialStoreTest, PostsComeNewestFirstAndAreFoundByTextOrPinyinInitials)
+{
+    MaterialStore store(folder);
+    store.load();
+    ASSERT_EQ(store.add_post(gbk("减肥茶 新品"), {}, 100), PostChange::Saved);
+    ASSERT_EQ(store.add_post(gbk("面膜 补水"), {}, 300), PostChange::Saved);
+    ASSERT_EQ(store.add_post(gbk("减肥 代餐粉"), {}, 200), PostChange::Saved);
+
+    EXPECT_EQ(texts_of(store, store.search(Text())),
+              (std::vector<Text>{"面膜 补水", "减肥 代餐粉", "减肥茶 新品"}));
+    EXPECT_EQ(texts_of(store, store.search(gbk("减肥"))),
+              (std::vector<Text>{"减肥 代餐粉", "减肥茶 新品"}));
+    EXPECT_EQ(texts_of(store, store.search("jf")),
+              (std::vector<Text>{"减肥 代餐粉", "减肥茶 新品"}));
+    EXPECT_EQ(texts_of(store, store.search(gbk("jf 新品"))), (std::vector<Text>{"减肥茶 新品"}));
+    EXPECT_TRUE(store.search("xyz").empty());
+}
+
+TEST_F(MaterialStoreTest, PostsAnotherCopySavedMeanwhileStay)
+{
+    MaterialStore first(folder);
+    MaterialStore second(folder);
+    first.load();
+    second.load();
+    ASSERT_EQ(first.add_post(gbk("甲"), {}, 1), PostChange::Saved);
+    ASSERT_EQ(second.add_post(gbk("乙"), {}, 2), PostChange::Saved);
+    MaterialStore again(folder);
+    again.load();
+    EXPECT_EQ(texts_of(again, again.search(Text())), (std::vector<Text>{"乙", "甲"}));
+}
+
+TEST_F(MaterialStoreTest, ADamagedPostsFileIsLeftAsItIsAndNamed)
+{
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::size_t bad_line;
+    };
+    const std::string good = gbk("[素材1]\r\n时间=5\r\n内容=好\r\n图片=\r\n");
+    const std::vector<Case> cases{
+        {"a line that is no key", good + gbk("这一行坏了\r\n"), 5},
+        {"an unknown key", good + gbk("价格=5\r\n"), 5},
+        {"a picture outside its folder", good + gbk("[素材2]\r\n图片=../../etc/passwd\r\n"), 6},
+        {"a section named twice", good + good, 5},
+        {"another section", gbk("[其他]\r\n时间=5\r\n"), 1},
+        {"ten pictures",
+         good +
+             gbk("[素材2]\r\n图片=a.png,b.png,c.png,d.png,e.png,f.png,g.png,h.png,i.png,j.png\r\n"),
+         6},
+    };
+    for (const Case& c : cases) {
+        TempDir case_dir;
+        const Text case_folder = material_folder(case_dir.path());
+        std::filesystem::create_directories(case_folder);
+        case_dir.write_file("素材库/素材.ini", c.contents);
+
+        MaterialStore store(case_folder);
+        EXPECT_EQ(store.load(), PostsState::Damaged) << c.name;
+        EXPECT_EQ(store.add_post(gbk("新的"), {picture("x")}, 9), PostChange::FileDamaged)
+            << c.name;
+        EXPECT_EQ(store.reorder_pictures(1, {}), PostChange::FileDamaged) << c.name;
+        EXPECT_EQ(case_dir.read_file("素材库/素材.ini"), c.contents) << c.name;
+        const std::string message = to_desktop(store.change_message(PostChange::FileDamaged));
+        EXPECT_NE(message.find(case_folder + "/素材.ini"), std::string::npos) << c.name;
+        EXPECT_NE(message.find("第" + std::to_string(c.bad_line) + "行"), std::string::npos)
+            << c.name << ": " << message;
+    }
+}
+
+TEST_F(MaterialStoreTest, AFileDamagedByAnotherCopyAfterLoadingIsNotWrittenOver)
+{
+    MaterialStore store(folder);
+    store.load();
+    ASSERT_EQ(store.add_post(gbk("第一条"), {}, 1), PostChange::Saved);
+    const std::string damaged = dir.read_file("素材库/素材.ini") + "garbage\r\n";
+    dir.write_file("素材库/素材.ini", damaged);
+    EXPECT_EQ(store.add_post(gbk("第二条"), {}, 2), PostChange::FileDamaged);
+    EXPECT_EQ(dir.read_file("素材库/素材.ini"), damaged);
+    EXPECT_EQ(store.state(), PostsState::Damaged);
+}
