@@ -11,6 +11,7 @@
 
 #include "host/charset.hpp"
 #include "host/fetch_by_helper.hpp"
+#include "library/library_texts.hpp"
 #include "library/reply_library.hpp"
 #include "support/loopback_server.hpp"
 #include "support/recording_host.hpp"
@@ -156,6 +157,16 @@ TEST_F(Subscribing, AnUnchangedPackCostsOneRequestWithoutABody)
     EXPECT_EQ(to_desktop(outcome.line), "团队「春风团队」话术已是最新（版本 3）");
     EXPECT_EQ(outcome.after.current_since, kLater);
     EXPECT_FALSE(outcome.pack);
+}
+
+TEST_F(Subscribing, AnUpdateLeavesTheSellersOwnLibraryFileByteForByte)
+{
+    const std::string own = gbk("[我的分组]\r\n标题1=退款\r\n内容1=我自己的退款说法\r\n");
+    folder.write_file(library::kLibraryFileName, own);
+    const Subscription before = held();
+    server.write_served(kPackPath, pack({{"退款", "团队的新退款说法"}}, 4));
+    EXPECT_EQ(fetch(before).after.version, 4U);
+    EXPECT_EQ(folder.read_file(library::kLibraryFileName), own);
 }
 
 // What the server holds or does instead of a good newer pack, and the line.
