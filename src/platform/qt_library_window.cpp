@@ -16,9 +16,11 @@
 #include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_fetch_helper.hpp"
 #include "platform/qt_pack_file_dialog.hpp"
 #include "platform/qt_reply_editor.hpp"
 #include "platform/qt_reply_list_model.hpp"
+#include "team/team_texts.hpp"
 
 using library::ReplyId;
 
@@ -34,7 +36,7 @@ LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host, library::Libra
     : QDialog(parent), host_(host), choose_file_([&host](QWidget* parent, bool saving) {
           return choose_pack_file(parent, host, saving);
       }),
-      library_(library)
+      upload_(pack_upload_through_helper(host.program_directory())), library_(library)
 {
     setObjectName("LibraryWindow");
     setWindowTitle(ui_text(library::kLibraryCaption));
@@ -95,6 +97,7 @@ void LibraryWindow::build()
         {library::kDeleteGroupButton, &LibraryWindow::delete_group},
         {library::kExportButton, &LibraryWindow::export_pack},
         {library::kImportButton, &LibraryWindow::import_pack},
+        {team::kPublishButton, &LibraryWindow::publish_to_team},
     };
     auto* actions = new QVBoxLayout;
     auto add_button = [&](std::string_view caption, const std::function<void()>& run) {

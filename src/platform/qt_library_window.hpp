@@ -2,8 +2,8 @@
 // The reply library window: the groups on the left, the replies of the chosen
 // groups on the right under a search field that finds them by typing, and
 // the buttons that add, edit, hide or delete, reorder and move replies, make
-// groups, and export and import reply packs. Enter or a double-click uses the
-// reply as its button does. Every change is saved to the library file at once.
+// groups, export and import reply packs, and publish them to a team. Enter or a double-click uses
+// the reply as its button does. Every change is saved to the library file at once.
 #include <QDialog>
 #include <cstddef>
 #include <functional>
@@ -12,6 +12,7 @@
 
 #include "host/host_services.hpp"
 #include "library/library_service.hpp"
+#include "team/team_publish.hpp"
 
 class QCheckBox;
 class QLabel;
@@ -41,6 +42,9 @@ public:
     // file cannot be read.
     void tell_not_saved();
     void set_file_chooser(FileChooser choose) { choose_file_ = std::move(choose); }
+    // Tests put team packs through the helper of the build in place of the
+    // program folder's.
+    void set_pack_upload(team::PackUpload upload) { upload_ = std::move(upload); }
     const library::ReplyLibrary& library() const { return library_.library(); }
 
 protected:
@@ -75,6 +79,7 @@ private:
     void delete_group();
     void export_pack();
     void import_pack();
+    void publish_to_team();
     void tell(std::string_view utf8);
     // Names the library file that cannot be read and is left as it is.
     void tell_unreadable_file();
@@ -82,6 +87,7 @@ private:
 
     HostServices& host_;
     FileChooser choose_file_;
+    team::PackUpload upload_;
     library::LibraryService& library_;
     QListWidget* groups_ = nullptr;
     QLineEdit* search_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/qt_library_window.hpp"
 #include "platform/qt_pack_import.hpp"
 #include "platform/qt_reply_editor.hpp"
+#include "platform/qt_team_publish_dialog.hpp"
 
 using library::ReplyId;
 
@@ -178,6 +179,15 @@ void LibraryWindow::import_pack()
     if (!path.isEmpty())
         PackImport::start(this, host_, library_, file_system_path(path),
                           [this](const library::ChangeOutcome& outcome) { changed(outcome); });
+}
+
+void LibraryWindow::publish_to_team()
+{
+    auto* dialog = new TeamPublishDialog(
+        this, host_, library(), chosen_groups(),
+        [this](QWidget* parent) { return choose_file_(parent, true); }, upload_);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
 }
 
 void LibraryWindow::tell(std::string_view utf8)

@@ -12,15 +12,12 @@
 
 #include "library/library_service.hpp"
 #include "platform/qt_host.hpp"
+#include "platform/qt_fetch_helper.hpp"
 #include "update/release_fetch.hpp"
 #include "window/handler_registry.hpp"
 
 class MainWindow;
 class ReplyLibraryUi;
-
-// The helper that fetches the release page, in the program folder:
-// `toolbox-fetch ADDRESS` writes the page's body to its standard output.
-inline constexpr const char* kFetchProgram = "toolbox-fetch";
 
 class Program {
 public:

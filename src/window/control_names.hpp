@@ -126,4 +126,19 @@ inline constexpr ControlName 按钮30 = "按钮30";                     // Lisor
 inline constexpr ControlName 超文本浏览框2 = "超文本浏览框2";       // 最新资讯 · 最新资讯
 inline constexpr ControlName 超级链接框2 = "超级链接框2"; // 软件使用教程 · 最新资讯
 
+// The publish dialog of the reply library window (发布到团队…), not of the
+// window description.
+namespace publish {
+inline constexpr std::string_view kDialog = "团队发布";
+inline constexpr std::string_view kGroups = "发布分组";
+inline constexpr std::string_view kTeam = "团队名称";
+inline constexpr std::string_view kToWebDav = "发布到WebDAV";
+inline constexpr std::string_view kToFile = "写出话术包文件";
+inline constexpr std::string_view kAddress = "WebDAV地址";
+inline constexpr std::string_view kUser = "WebDAV用户";
+inline constexpr std::string_view kPassword = "应用密码";
+inline constexpr std::string_view kGo = "发布";
+inline constexpr std::string_view kOutcome = "发布结果";
+} // namespace publish
+
 } // namespace control

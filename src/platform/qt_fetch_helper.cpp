@@ -1,0 +1,12 @@
+#include "platform/qt_fetch_helper.hpp"
+
+#include "host/program_output.hpp"
+
+team::PackUpload pack_upload_through_helper(const Text& program_directory)
+{
+    return [helper = program_directory + "/" + kFetchProgram](const Text& address, const Text& file,
+                                                              std::string_view input) {
+        const Bytes report = program_output(helper, {"put", address, file}, input);
+        return std::string(report.begin(), report.end());
+    };
+}

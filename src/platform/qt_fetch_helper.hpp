@@ -1,0 +1,12 @@
+#pragma once
+// The fetch helper in the program folder (platform/fetch/toolbox_fetch.cpp):
+// the program's one way to the network, so that the program itself never
+// loads libcurl. `toolbox-fetch ADDRESS` writes the page's body to its
+// standard output; `toolbox-fetch put ADDRESS FILE` uploads a team pack.
+#include "host/text.hpp"
+#include "team/team_publish.hpp"
+
+inline constexpr const char* kFetchProgram = "toolbox-fetch";
+
+// A pack's upload through the helper of the program folder.
+team::PackUpload pack_upload_through_helper(const Text& program_directory);
