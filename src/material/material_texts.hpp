@@ -2,6 +2,7 @@
 // The material library's own names and texts, as UTF-8 (GBK where they are
 // used): its folder and files, the keys of its posts file, and what the seller
 // is told when a file cannot be taken as a picture or a post cannot be saved.
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -49,5 +50,14 @@ inline constexpr std::string_view kTruncatedMessage =
     "这张图片不完整（文件被截断了），没有添加。请重新保存或下载后再添加。";
 inline constexpr std::string_view kDamagedMessage = "这张图片已损坏，无法读取，没有添加。";
 inline constexpr std::string_view kUnreadableMessage = "无法读取这个文件，没有添加。";
+
+// The stamp's settings: 配置.ini, a section of their own.
+inline constexpr std::string_view kStampSection = "水印";
+inline constexpr std::string_view kStampLineKey = "微信号";
+inline constexpr std::string_view kStampAddressKey = "二维码地址";
+inline constexpr std::string_view kStampCornerKey = "位置";
+inline constexpr std::string_view kStampPercentKey = "大小";
+// The corners as stored and shown, in the order of material::Corner.
+inline constexpr std::array<std::string_view, 4> kCornerNames{"左上", "右上", "左下", "右下"};
 
 } // namespace material
