@@ -17,7 +17,8 @@ bool DeletionHistory::delete_reply(ReplyLibrary& library, ReplyId id)
     if (!place)
         return false;
     const ReplyGroup& group = library.groups()[place->group];
-    Deletion deletion{group.name, place->group, place->index, {group.replies[place->index]}, false};
+    Deletion deletion{group.name, place->group, place->index, {}, false};
+    deletion.replies.push_back(group.replies[place->index]);
     const bool deleted = deletion.replies.front().builtin() ? library.set_hidden(id, true)
                                                             : library.remove_reply(id);
     if (deleted)

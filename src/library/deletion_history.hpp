@@ -31,9 +31,9 @@ public:
 private:
     struct Deletion {
         Text group_name;
-        std::size_t group = 0;      // where the group was
-        std::size_t index = 0;      // where the reply was in it
-        std::vector<Reply> replies; // as they were: one reply, or the group's
+        std::size_t group = 0; // where the group was
+        std::size_t index = 0; // where the reply was in it
+        ReplyList replies;     // as they were: one reply, or the group's
         bool whole_group = false;
     };
     void remember(Deletion deletion);

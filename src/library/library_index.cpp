@@ -53,40 +53,26 @@ std::string line_of(const Reply& reply)
 } // namespace
 
 LibraryIndex::LibraryIndex(std::shared_ptr<const LoadedLibrary> loaded, const LibraryIndex* earlier)
-    : loaded_(std::move(loaded)), search_(loaded_->library, earlier ? &earlier->search_ : nullptr)
+    : loaded_(std::move(loaded)),
+      lines_(loaded_->library, line_of, earlier ? &earlier->lines_ : nullptr),
+      search_(loaded_->library, earlier ? &earlier->search_ : nullptr)
 {
-    const std::vector<ReplyGroup>& groups = library().groups();
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        for (std::size_t i = 0; i < groups[g].replies.size(); ++i) {
-            const Reply& reply = groups[g].replies[i];
-            const std::size_t source = content_hash(reply);
-            const auto known = earlier ? earlier->items_.find(reply.id) : items_.end();
-            const bool reuse =
-                earlier && known != earlier->items_.end() && known->second.source == source;
-            items_.emplace(reply.id,
-                           Item{{g, i}, source, reuse ? known->second.line : line_of(reply)});
-        }
-    }
 }
 
 const Reply* LibraryIndex::find(ReplyId id) const
 {
-    const auto place = place_of(id);
-    return place ? &library().groups()[place->group].replies[place->index] : nullptr;
+    return library().find(id);
 }
 
 std::optional<ReplyLibrary::Place> LibraryIndex::place_of(ReplyId id) const
 {
-    const auto item = items_.find(id);
-    if (item == items_.end())
-        return std::nullopt;
-    return item->second.place;
+    return library().place_of(id);
 }
 
 std::string_view LibraryIndex::line(ReplyId id) const
 {
-    const auto item = items_.find(id);
-    return item == items_.end() ? std::string_view() : std::string_view(item->second.line);
+    const auto place = place_of(id);
+    return place ? std::string_view(lines_.at(*place)) : std::string_view();
 }
 
 std::vector<ReplyId> LibraryIndex::filter(const Text& query,

@@ -2,18 +2,18 @@
 // The library as the windows list it, made once per change of the library:
 // each reply found by its id in constant time, its line of the list (title
 // and the start of its text, UTF-8 as the desktop shows it) made once, and
-// the search. Lines and search keys of replies whose title and text did not
-// change are taken over from the index before.
+// the search. Lines and search keys are taken over from the index before
+// for every reply the change did not touch (see made_texts.hpp).
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/text.hpp"
 #include "library/library_store.hpp"
+#include "library/made_texts.hpp"
 #include "library/reply_search.hpp"
 
 namespace library {
@@ -34,13 +34,8 @@ public:
     std::vector<ReplyId> filter(const Text& query, std::span<const std::size_t> groups) const;
 
 private:
-    struct Item {
-        ReplyLibrary::Place place;
-        std::size_t source; // content_hash of the reply
-        std::string line;
-    };
     std::shared_ptr<const LoadedLibrary> loaded_;
-    std::unordered_map<ReplyId, Item> items_;
+    MadeTexts lines_;
     ReplySearch search_;
 };
 

@@ -154,9 +154,12 @@ void ReplyLibrary::note_places(std::size_t group, std::size_t from, bool later_g
     places_.resize(next_id_);
     const std::size_t end = later_groups ? groups_.size() : std::min(group + 1, groups_.size());
     for (std::size_t g = group; g < end; ++g) {
-        const std::vector<Reply>& replies = groups_[g].replies;
-        for (std::size_t i = g == group ? from : 0; i < replies.size(); ++i)
-            places_[replies[i].id] = Place{g, i};
+        std::size_t i = 0;
+        for (const Reply& reply : groups_[g].replies) {
+            if (g != group || i >= from)
+                places_[reply.id] = Place{g, i};
+            ++i;
+        }
     }
 }
 
@@ -168,7 +171,8 @@ const Reply* ReplyLibrary::find(ReplyId id) const
 
 Reply* ReplyLibrary::find_mutable(ReplyId id)
 {
-    return const_cast<Reply*>(std::as_const(*this).find(id));
+    const std::optional<Place> place = place_of(id);
+    return place ? &groups_[place->group].replies.mutable_at(place->index) : nullptr;
 }
 
 const Reply* ReplyLibrary::find_builtin(std::string_view control) const
@@ -277,9 +281,7 @@ std::optional<ReplyId> ReplyLibrary::add_reply(std::size_t group, Text title, Te
 
 Reply ReplyLibrary::take_reply(Place place)
 {
-    std::vector<Reply>& replies = groups_[place.group].replies;
-    Reply reply = std::move(replies[place.index]);
-    replies.erase(replies.begin() + offset(place.index));
+    Reply reply = groups_[place.group].replies.take(place.index);
     places_[reply.id].reset();
     note_places(place.group, place.index);
     return reply;
@@ -287,9 +289,9 @@ Reply ReplyLibrary::take_reply(Place place)
 
 void ReplyLibrary::insert_reply(std::size_t group, std::size_t index, Reply reply)
 {
-    std::vector<Reply>& replies = groups_[group].replies;
+    ReplyList& replies = groups_[group].replies;
     index = std::min(index, replies.size());
-    replies.insert(replies.begin() + offset(index), std::move(reply));
+    replies.insert(index, std::move(reply));
     note_places(group, index);
 }
 
@@ -328,20 +330,30 @@ void ReplyLibrary::arrange(std::size_t group, std::span<const ReplyId> order)
     const auto is_named = [&slot, &order](const Reply& reply) {
         return slot[reply.id] != order.size();
     };
+    // Copied, not moved: the replies' runs may be shared with other copies
+    // of the library.
     std::vector<Reply> first(named);
     for (std::size_t g = 0; g < groups_.size(); ++g) {
-        if (!touched[g])
+        if (!touched[g] || g == group)
             continue;
-        std::vector<Reply>& replies = groups_[g].replies;
-        for (Reply& reply : replies)
+        ReplyList kept;
+        for (const Reply& reply : groups_[g].replies)
             if (is_named(reply))
-                first[slot[reply.id]] = std::move(reply);
-        // A reply moved from keeps its id.
-        std::erase_if(replies, is_named);
+                first[slot[reply.id]] = reply;
+            else
+                kept.push_back(reply);
+        groups_[g].replies = std::move(kept);
     }
-    std::vector<Reply>& replies = groups_[group].replies;
-    replies.insert(replies.begin(), std::make_move_iterator(first.begin()),
-                   std::make_move_iterator(first.end()));
+    ReplyList arranged;
+    for (const Reply& reply : groups_[group].replies)
+        if (is_named(reply))
+            first[slot[reply.id]] = reply;
+    for (Reply& reply : first)
+        arranged.push_back(std::move(reply));
+    for (const Reply& reply : groups_[group].replies)
+        if (!is_named(reply))
+            arranged.push_back(reply);
+    groups_[group].replies = std::move(arranged);
     for (std::size_t g = 0; g < groups_.size(); ++g)
         if (touched[g])
             note_places(g, 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/host_services.hpp"
+#include "library/reply_list.hpp"
 #include "replies/reply_texts.hpp"
 
 namespace library {
@@ -36,12 +37,14 @@ struct Reply {
     bool builtin() const { return !control.empty(); }
 };
 
+using ReplyList = RunList<Reply>;
+
 struct ReplyGroup {
     Text name;
     ControlName frame; // the frame of a built-in group; empty for the seller's own
     // In the seller's order; at first a built-in group's buttons in the page's
     // order.
-    std::vector<Reply> replies;
+    ReplyList replies;
 
     bool builtin() const { return !frame.empty(); }
 };

@@ -2,30 +2,23 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
 #include "library/search_key.hpp"
 
 namespace library {
 
-ReplySearch::ReplySearch(const ReplyLibrary& library, const ReplySearch* earlier)
+namespace {
+
+std::string search_key_of(const Reply& reply)
 {
-    std::unordered_map<ReplyId, const Entry*> before;
-    if (earlier)
-        for (const Entry& entry : earlier->entries_)
-            before.emplace(entry.id, &entry);
-    for (const ReplyGroup& group : library.groups()) {
-        for (const Reply& reply : group.replies) {
-            if (reply.hidden)
-                continue;
-            const std::size_t source = content_hash(reply);
-            const auto known = before.find(reply.id);
-            std::string key = known != before.end() && known->second->source == source
-                                  ? known->second->key
-                                  : make_search_key(reply.title, reply.text);
-            entries_.push_back({reply.id, reply.last_used, source, std::move(key)});
-        }
-    }
+    return make_search_key(reply.title, reply.text);
+}
+
+} // namespace
+
+ReplySearch::ReplySearch(const ReplyLibrary& library, const ReplySearch* earlier)
+    : keys_(library, search_key_of, earlier ? &earlier->keys_ : nullptr)
+{
 }
 
 std::vector<ReplyId> ReplySearch::filter(const Text& query) const
@@ -37,10 +30,12 @@ std::vector<ReplyId> ReplySearch::filter(const Text& query) const
         ReplyId id;
     };
     std::vector<Match> matches;
-    for (const Entry& entry : entries_) {
-        if (const std::optional<std::size_t> rank = search_rank(entry.key, words))
-            matches.push_back({*rank, entry.last_used, entry.id});
-    }
+    keys_.each([&](const Reply& reply, const std::string& key) {
+        if (reply.hidden)
+            return;
+        if (const std::optional<std::size_t> rank = search_rank(key, words))
+            matches.push_back({*rank, reply.last_used, reply.id});
+    });
     if (!words.empty())
         std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
             return a.rank != b.rank ? a.rank < b.rank : a.last_used > b.last_used;

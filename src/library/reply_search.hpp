@@ -1,13 +1,13 @@
 #pragma once
 // Finding replies by typing, through their search keys (search_key.hpp).
 // The keys are worked out when the search is made, each reply's once for as
-// long as its title and text stay as they are; a search only scans.
+// long as its title and text stay as they are (see made_texts.hpp); a search
+// only scans.
 #include <cstddef>
-#include <cstdint>
-#include <string>
 #include <vector>
 
 #include "host/text.hpp"
+#include "library/made_texts.hpp"
 #include "library/reply_library.hpp"
 
 namespace library {
@@ -28,13 +28,7 @@ public:
     std::vector<ReplyId> filter(const Text& query) const;
 
 private:
-    struct Entry {
-        ReplyId id;
-        std::uint64_t last_used;
-        std::size_t source; // content_hash of the reply, to tell when the key is stale
-        std::string key;
-    };
-    std::vector<Entry> entries_; // in the library's order
+    MadeTexts keys_;
 };
 
 } // namespace library

@@ -52,7 +52,7 @@ TEST(LibraryIndex, LineIsTheTitleAndTheTextOnOneLineCutAfterSixtyCharacters)
     std::transform(cases.begin(), cases.end(), texts.begin(), [](const Case& c) { return c.text; });
     const auto loaded = with_replies(texts);
     const LibraryIndex index(loaded, nullptr);
-    const std::vector<Reply>& replies = loaded->library.groups().back().replies;
+    const ReplyList& replies = loaded->library.groups().back().replies;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(index.line(replies[i].id), cases[i].line) << cases[i].text;
         EXPECT_EQ(index.find(replies[i].id), &replies[i]);
@@ -66,7 +66,7 @@ TEST(LibraryIndex, AChangedReplysLineIsMadeAgainFromTheIndexBefore)
     auto loaded = std::make_shared<LoadedLibrary>(*with_replies({"旧的话", "不变"}));
     const LibraryIndex before(loaded, nullptr);
     auto changed = std::make_shared<LoadedLibrary>(*loaded);
-    const std::vector<Reply>& replies = changed->library.groups().back().replies;
+    const ReplyList& replies = changed->library.groups().back().replies;
     changed->library.set_text(replies[0].id, gbk("新的话"));
     const LibraryIndex after(changed, &before);
     EXPECT_EQ(after.line(replies[0].id), "标题　—　新的话");
