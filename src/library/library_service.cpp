@@ -342,8 +342,11 @@ LibraryService::proposing_import(const Text& path) const
 std::function<std::optional<ImportSaving>(std::stop_token)>
 LibraryService::importing(HostServices& host, const ImportPlan& plan, bool replace_edited) const
 {
-    return [folder = library_folder(host), base = saves_->base(), from = current_, earlier = index_,
-            plan, replace_edited](const std::stop_token& stop) -> std::optional<ImportSaving> {
+    return [folder = library_folder(host), saves = saves_, from = current_, earlier = index_, plan,
+            replace_edited,
+            changes = changes_made_](const std::stop_token& stop) -> std::optional<ImportSaving> {
+        // What the saves asked for before left in the file.
+        const std::shared_ptr<const LoadedLibrary> base = saves->base();
         auto changed = std::make_shared<LoadedLibrary>(*from);
         apply_import(changed->library, plan, replace_edited);
         if (stop.stop_requested())
@@ -354,13 +357,29 @@ LibraryService::importing(HostServices& host, const ImportPlan& plan, bool repla
         if (saved)
             changed->state = LibraryFileState::Loaded;
         auto index = std::make_shared<const LibraryIndex>(changed, earlier.get());
-        return ImportSaving{folder, saved, std::move(changed), std::move(index),
-                            replies_imported(plan, replace_edited)};
+        return ImportSaving{folder,
+                            saved,
+                            std::move(changed),
+                            std::move(index),
+                            replies_imported(plan, replace_edited),
+                            changes};
     };
+}
+
+void LibraryService::import_in_order(HostServices& host, const ImportPlan& plan,
+                                     bool replace_edited, std::stop_token stop,
+                                     std::function<void(std::optional<ImportSaving>)> done) const
+{
+    auto saving = std::make_shared<std::optional<ImportSaving>>();
+    host.write_in_order([work = importing(host, plan, replace_edited), stop = std::move(stop),
+                         saving] { *saving = work(stop); },
+                        [saving, done = std::move(done)] { done(std::move(*saving)); });
 }
 
 ChangeOutcome LibraryService::take_import(ImportSaving saving)
 {
+    if (saving.changes_before != changes_made_)
+        return {saving.saved, std::nullopt, imported_note(saving.replies)};
     ChangeOutcome outcome =
         keep(saving.folder, saving.saved, std::move(saving.library), std::nullopt);
     outcome.note = imported_note(saving.replies);
@@ -393,6 +412,7 @@ ChangeOutcome LibraryService::change(HostServices& host,
     auto changed = std::make_shared<LoadedLibrary>(*current_);
     if (!edit(changed->library))
         return {true, reply, {}};
+    ++changes_made_;
     current_ = std::move(changed);
     unsaved_ = true;
     tell_failure_ |= telling == Telling::Failure;

@@ -12,6 +12,7 @@
 // seller's work is never dropped while the program runs.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +71,7 @@ struct ImportSaving {
     std::shared_ptr<LoadedLibrary> library;
     std::shared_ptr<const LibraryIndex> index; // of the library
     std::size_t replies = 0;                   // imported (replies_imported)
+    std::uint64_t changes_before = 0;          // the seller's, when the import began
 };
 
 // A pack read and weighed before anything changes: either why nothing can be
@@ -162,12 +164,22 @@ public:
     // or library large enough (import_takes_long) to be imported in the
     // background. Each gives nothing once `stop` is asked for, and then the
     // library and its file are as they were; take_import takes what the
-    // second one saved.
+    // second one saved. The second merges into the file against what the
+    // saves before it left, so it runs in order with them: import_in_order.
     bool import_takes_long(HostServices& host, const Text& path) const;
     std::function<std::optional<ImportProposal>(std::stop_token)>
     proposing_import(const Text& path) const;
     std::function<std::optional<ImportSaving>(std::stop_token)>
     importing(HostServices& host, const ImportPlan& plan, bool replace_edited) const;
+    // importing() run in order with the saves of the seller's changes and
+    // the settings, on their writing thread; `done` gets what it gave on
+    // the calling thread, for take_import.
+    void import_in_order(HostServices& host, const ImportPlan& plan, bool replace_edited,
+                         std::stop_token stop,
+                         std::function<void(std::optional<ImportSaving>)> done) const;
+    // A change the seller made while the import ran is kept: its save, after
+    // the import's, lays it over the file that holds the import and brings
+    // the import into the list.
     ChangeOutcome take_import(ImportSaving saving);
 
     // Told on the window's thread of what a save in the background brought.
@@ -219,7 +231,8 @@ private:
     bool unsaved_ = false;
     bool tell_failure_ = false; // of a change not saved yet
     int failures_ = 0;
-    bool asking_ = false; // for a save, from a host that may save at once
+    bool asking_ = false;            // for a save, from a host that may save at once
+    std::uint64_t changes_made_ = 0; // by the seller, counted
     std::function<void(SaveNews)> save_news_;
     // Gone with the service: a save that ends later tells nobody.
     std::shared_ptr<int> alive_ = std::make_shared<int>();

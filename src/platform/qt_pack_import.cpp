@@ -1,5 +1,6 @@
 #include "platform/qt_pack_import.hpp"
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -78,13 +79,21 @@ void PackImport::proposed(const std::optional<library::ImportProposal>& proposal
 
 void PackImport::import(const library::ImportPlan& plan, bool replace_edited)
 {
+    if (!background_) {
+        // Small enough to change at once: saved in order like any change.
+        finished_(library_.import(host_, plan, replace_edited));
+        end();
+        return;
+    }
     saving_ = true;
     progress_->setLabelText(ui_text(library::kImportSavingLine));
-    run<std::optional<library::ImportSaving>>(
-        [work = library_.importing(host_, plan, replace_edited), stop = stop_.get_token()] {
-            return work(stop);
-        },
-        [this](std::optional<library::ImportSaving> saving) { imported(std::move(saving)); });
+    progress_->show();
+    library_.import_in_order(
+        host_, plan, replace_edited, stop_.get_token(),
+        [self = QPointer<PackImport>(this)](std::optional<library::ImportSaving> saving) {
+            if (self)
+                self->imported(std::move(saving));
+        });
 }
 
 void PackImport::imported(std::optional<library::ImportSaving> saving)

@@ -1,7 +1,8 @@
 #pragma once
 // A large reply pack imported while the window goes on answering: read and
 // weighed in the background behind a progress line with 取消, the questions
-// put as for any pack, then imported and saved in the background. 取消 while
+// put as for any pack, then imported and saved on the writing thread, in order
+// with the saves of other changes and of the settings. 取消 while
 // the pack is read leaves everything as it was at once; while it is saved,
 // the save stops before the file is written if it still can, and an import
 // already written stands and shows in the list.

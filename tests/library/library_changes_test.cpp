@@ -1,7 +1,8 @@
 // Changes to a library of many replies, each group of several runs (see
 // reply_list.hpp): after every kind of change the index kept from the one
 // before finds exactly what an index made afresh finds; changes of every kind
-// made fast one after another, some while a save runs, all reach the file.
+// made fast one after another, some while a save runs, all reach the file; a
+// large import and a change made right after it are saved in that order.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -196,4 +197,29 @@ TEST_F(LibraryChanges, MadeFastSomeWhileASaveRunsAllReachTheFile)
     save_all();
     EXPECT_EQ(in_file(), contents(service.library()));
     EXPECT_EQ(host.held_writes(), 0U);
+}
+
+TEST_F(LibraryChanges, ALargeImportAndAChangeMadeRightAfterItAreSavedInThatOrder)
+{
+    const ImportProposal proposal =
+        service.propose_import(folder.write_file("pack.ini", big_library::pack_file(kReplies)));
+    ASSERT_TRUE(proposal.refusal.empty());
+    const Text text_before = service.library().find(own_reply(service, 5))->text;
+    host.hold_writes = true;
+    std::optional<ChangeOutcome> imported;
+    service.import_in_order(host, proposal.plan, true, {}, [&](std::optional<ImportSaving> saving) {
+        ASSERT_TRUE(saving);
+        imported = service.take_import(std::move(*saving));
+    });
+    ASSERT_EQ(host.held_writes(), 1U) << "the import waits for its turn on the writing thread";
+    service.add_reply(host, own_group(service, 0), {gbk("新加的"), gbk("导入之后加的"), {}});
+    ASSERT_EQ(host.held_writes(), 2U);
+
+    save_all();
+    ASSERT_TRUE(imported && imported->saved);
+    const std::vector<library_test::GroupContents> file = in_file();
+    EXPECT_EQ(file, contents(service.library()));
+    const auto& group = file[own_group(service, 0)].replies;
+    EXPECT_EQ(group.back().title, gbk("新加的"));
+    EXPECT_NE(group[5].text, text_before) << "the pack's text replaced the reply's";
 }
