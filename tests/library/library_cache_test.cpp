@@ -165,7 +165,7 @@ TEST_P(LibraryCacheChange, ShowsAtTheNextLook)
 INSTANTIATE_TEST_SUITE_P(Files, LibraryCacheChange, ::testing::ValuesIn(changes()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(LibraryCache, ReadsAFileChangedJustBeforeAgainAtEveryLook)
+TEST(LibraryCache, KeepsItsLibraryForAnUnchangedFileAndSeesAnotherProgramsRewrite)
 {
     TempDir folder;
     folder.write_file("话术.ini", file_with(kFirst));
@@ -212,9 +212,11 @@ TEST(ReplyButton, ShowsTheLibraryAnotherCopySavedSinceTheLastPress)
 namespace {
 
 // A library large enough to be read in the background, each reading counted.
+// Its file settles only when told: a slow machine takes longer than the
+// file system's coarsest times between two looks.
 class LargeLibraryLooks : public ::testing::Test {
 protected:
-    explicit LargeLibraryLooks(std::chrono::nanoseconds settle_time = LibraryCache::kSettleTime)
+    explicit LargeLibraryLooks(std::chrono::nanoseconds settle_time = std::chrono::hours(1))
         : service(settle_time)
     {
         folder.write_file("话术.ini", big_library::library_file(kReplies));
