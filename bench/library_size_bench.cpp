@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     // A change as the window makes it (the save held for the writing
     // thread), then the save as that thread does it.
     host.hold_writes = true;
-    const ReplyId edited = index->library().groups().back().replies.front().id;
+    ReplyId edited = index->library().groups().back().replies.front().id;
     const auto change = [&](const char* what, const std::function<void()>& make) {
         step(what, [&] {
             make();
@@ -110,7 +110,9 @@ int main(int argc, char** argv)
         service.edit(host, edited, {gbk("改过的标题"), gbk("改过的话术"), {}});
     });
     change("a reply deleted, and the index made again", [&] { service.remove(host, edited); });
-    change("the deletion undone, and the index made again", [&] { service.undo_deletion(host); });
+    // Put back under a new id: the use below is of the reply put back.
+    change("the deletion undone, and the index made again",
+           [&] { edited = *service.undo_deletion(host).reply; });
     change("a reply used, and the index made again", [&] { service.use(host, edited); });
     host.hold_writes = false;
     ImportProposal proposal;
