@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "host/write_all.hpp"
+
 // The whole file, or nothing when it cannot be read. O_NONBLOCK keeps open()
 // from waiting on a FIFO; the file is read only once fstat has shown a
 // regular file. The size reported is only a hint: a file that grows past the
@@ -45,19 +47,6 @@ bool larger_than_stored_bound(const Text& path)
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            static_cast<std::uint64_t>(st.st_size) > kMaxStoredFileBytes;
-}
-
-bool write_all(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 bool writable(const char* path, const struct stat& st)

@@ -22,9 +22,6 @@ std::optional<std::string> read_whole(const char* path,
 // cannot be read and is never written over.
 bool larger_than_stored_bound(const Text& path);
 
-// Writes every byte, going on after interruptions.
-bool write_all(int fd, std::string_view data);
-
 // Some write bit set, and writable for this process. Root passes access()
 // for every file, so the bits are checked as well: a file or folder the
 // user marked read-only stays untouched.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/file_access.hpp"
+#include "host/write_all.hpp"
 
 namespace {
 

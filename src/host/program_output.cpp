@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/write_all.hpp"
+
 namespace {
 
 // Reads the pipe to its end; false when it holds more than max_bytes.
@@ -24,19 +26,6 @@ bool read_all(int fd, Bytes& out, std::size_t max_bytes)
             return false;
         out.insert(out.end(), buffer, buffer + n);
     }
-}
-
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Waits until the child has ended without reaping it, so that its id cannot

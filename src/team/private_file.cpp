@@ -11,6 +11,7 @@
 
 #include "host/file_access.hpp"
 #include "host/text_functions.hpp"
+#include "host/write_all.hpp"
 
 namespace team {
 
@@ -45,19 +46,6 @@ bool read_exactly(int fd, char* into, std::size_t size)
         if (n <= 0)
             return false;
         done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }

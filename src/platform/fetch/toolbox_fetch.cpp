@@ -29,6 +29,7 @@
 
 #include "host/fetch_exchange.hpp"
 #include "host/http_client.hpp"
+#include "host/write_all.hpp"
 
 namespace {
 
@@ -37,23 +38,11 @@ constexpr std::size_t kMaxUploadBytes = 16u << 20;
 constexpr long kConflict = 409;
 constexpr long kCreated = 201;
 
-bool write_all(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 int get(char** arguments)
 {
     const Bytes body = http_get_success(arguments[0]);
-    return write_all({reinterpret_cast<const char*>(body.data()), body.size()}) ? 0 : 1;
+    return write_all(STDOUT_FILENO, {reinterpret_cast<const char*>(body.data()), body.size()}) ? 0
+                                                                                               : 1;
 }
 
 // The folder an address lies in, with its slash: "http://h/a/b.txt" gives
@@ -82,7 +71,9 @@ int put(char** arguments)
     if (outcome.status == kConflict && !folder_of(address).empty() &&
         http_make_folder(folder_of(address), credentials).status == kCreated)
         outcome = http_put(address, body, credentials);
-    return write_all(std::to_string(outcome.status) + "\n" + outcome.location + "\n") ? 0 : 1;
+    return write_all(STDOUT_FILENO, std::to_string(outcome.status) + "\n" + outcome.location + "\n")
+               ? 0
+               : 1;
 }
 
 // The standard input to its end; nullopt past the request's bound.
@@ -113,7 +104,9 @@ int conditional_get(char** /*arguments*/)
     HttpLimits limits;
     limits.max_body_bytes = kMaxFetchBodyBytes;
     const Bytes answer = encode_fetch_answer(http_fetch(*request, limits));
-    return write_all({reinterpret_cast<const char*>(answer.data()), answer.size()}) ? 0 : 1;
+    return write_all(STDOUT_FILENO, {reinterpret_cast<const char*>(answer.data()), answer.size()})
+               ? 0
+               : 1;
 }
 
 struct Verb {
