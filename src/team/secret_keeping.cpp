@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "host/text_functions.hpp"
 #include "team/secret_files.hpp"
 #include "team/signing_key_in_secrets.hpp"
 
@@ -11,7 +10,7 @@ namespace team {
 SecretKeeping keep_secrets(std::unique_ptr<SecretStore> keyring, const Text& settings_folder)
 {
     SecretKeeping keeping;
-    const Text key_file = join_texts({settings_folder, "/", signing_key_secret_name()});
+    const Text key_file = signing_key_file_path(settings_folder);
     struct stat st {};
     const bool key_file_there = lstat(key_file.c_str(), &st) == 0;
     keeping.in_keyring = keyring != nullptr;

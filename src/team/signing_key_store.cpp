@@ -2,7 +2,6 @@
 
 #include "host/charset.hpp"
 #include "host/text_functions.hpp"
-#include "settings/settings_location.hpp"
 #include "team/private_file.hpp"
 #include "team/team_texts.hpp"
 
@@ -46,10 +45,9 @@ bool SigningKeyFile::save(const SigningKey& key)
     return write_private_file(path_, key.bytes(), Replace::Never);
 }
 
-Text signing_key_file_path()
+Text signing_key_file_path(const Text& settings_folder)
 {
-    const Text folder = user_settings_folder();
-    return folder.empty() ? Text() : join_texts({folder, "/", Text(kSigningKeyFileName)});
+    return join_texts({settings_folder, "/", Text(kSigningKeyFileName)});
 }
 
 StoredKey publishing_key(SigningKeyStore& store)

@@ -58,8 +58,8 @@ private:
 // The key kept as these bytes, or why it cannot be used (WrongSize, Damaged).
 StoredKey key_from_bytes(std::string_view bytes);
 
-// The key file in the user's settings folder; empty when no home is known.
-Text signing_key_file_path();
+// Where the key file lies in a settings folder.
+Text signing_key_file_path(const Text& settings_folder);
 
 // The key to sign with: the kept one, or on the first publish a new one, kept
 // first. A kept key that is refused is never replaced: the upline is told why.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_location.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 #include "team/signing_key_store.hpp"
@@ -44,7 +45,7 @@ TEST(SigningKeyFile, IsMadeOnTheFirstPublishForTheUserAloneAndKept)
     const TempDir dir;
     const ScopedEnv config("XDG_CONFIG_HOME", dir.path());
     const ScopedUmask open_umask(0);
-    const std::string path = signing_key_file_path();
+    const std::string path = signing_key_file_path(user_settings_folder());
     ASSERT_EQ(path.rfind(dir.path() + "/", 0), 0U) << path;
 
     SigningKeyFile store(path);
