@@ -45,15 +45,6 @@ const ReplyEntry* builtin_entry(std::string_view control)
     return found == entries.end() ? nullptr : found->second;
 }
 
-std::optional<std::uint64_t> number_of(std::string_view digits)
-{
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return number;
-}
-
 // One numbered own reply while its section is read.
 struct NumberedReply {
     std::optional<Text> title;
@@ -269,6 +260,15 @@ void append_line(std::string& out, std::string_view key, std::string_view suffix
 }
 
 } // namespace
+
+std::optional<std::uint64_t> number_of(std::string_view digits)
+{
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return number;
+}
 
 StoredFile parse_stored_file(std::string_view data)
 {

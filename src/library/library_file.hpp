@@ -77,6 +77,9 @@ struct StoredFile {
 
 StoredFile parse_stored_file(std::string_view data);
 
+// Plain decimal digits, all of them, as a number; nothing for anything else.
+std::optional<std::uint64_t> number_of(std::string_view digits);
+
 // A value as the settings file's are read: the blanks around it and one pair
 // of enclosing quotes dropped, its line breaks unescaped.
 Text read_value(std::string_view stored);

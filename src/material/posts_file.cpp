@@ -1,6 +1,5 @@
 #include "material/posts_file.hpp"
 
-#include <charconv>
 #include <optional>
 #include <set>
 
@@ -12,15 +11,6 @@
 namespace material {
 
 namespace {
-
-std::optional<std::uint64_t> number_of(std::string_view digits)
-{
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return number;
-}
 
 // A picture's file name as the store makes it: letters, digits and one dot,
 // so no name leads out of the pictures folder.
@@ -105,7 +95,7 @@ private:
             return;
         }
         const std::optional<std::uint64_t> post_number =
-            number_of(line.substr(1 + kPrefix.size(), line.size() - 2 - kPrefix.size()));
+            library::number_of(line.substr(1 + kPrefix.size(), line.size() - 2 - kPrefix.size()));
         if (!post_number || !numbers_.insert(*post_number).second) {
             bad(number);
             return;
@@ -117,7 +107,7 @@ private:
     bool read_key(std::string_view key, std::string_view value)
     {
         if (key == gbk(kCreatedKey)) {
-            const std::optional<std::uint64_t> created = number_of(trim_ini_blanks(value));
+            const std::optional<std::uint64_t> created = library::number_of(trim_ini_blanks(value));
             post_->created = created.value_or(0);
             return created.has_value();
         }
