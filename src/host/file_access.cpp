@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -92,9 +93,11 @@ bool write_file_once(const Text& to, std::string_view data)
     if (!writable(folder))
         return false;
     // Named like the settings writer's temporaries, which it clears away when
-    // a copy is killed half way.
-    const Text temp = folder + "/.ini-" + std::to_string(getpid()) + "-seed.tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // a copy is killed half way; the count keeps two threads' writes apart.
+    static std::atomic<unsigned> written{0};
+    const Text temp = folder + "/.ini-" + std::to_string(getpid()) + "-seed-" +
+                      std::to_string(written.fetch_add(1)) + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const bool filled = write_all(fd, data) && fsync(fd) == 0;
