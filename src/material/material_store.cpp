@@ -8,6 +8,7 @@
 
 #include "host/charset.hpp"
 #include "host/file_store.hpp"
+#include "material/material_paths.hpp"
 #include "library/search_key.hpp"
 #include "material/material_texts.hpp"
 #include "material/picture_store.hpp"
@@ -49,12 +50,12 @@ MaterialStore::MaterialStore(Text folder) : folder_(std::move(folder))
 
 Text MaterialStore::posts_path() const
 {
-    return folder_ + "/" + Text(kPostsFileName);
+    return posts_file_path(folder_);
 }
 
 Text MaterialStore::picture_path(const std::string& name) const
 {
-    return folder_ + "/" + Text(kPicturesFolderName) + "/" + name;
+    return pictures_folder_path(folder_) + "/" + name;
 }
 
 const Post* MaterialStore::find(std::uint64_t number) const
@@ -64,9 +65,9 @@ const Post* MaterialStore::find(std::uint64_t number) const
     return found == posts_.end() ? nullptr : &*found;
 }
 
-void MaterialStore::take(PostsFile file)
+void MaterialStore::take(std::vector<Post> posts)
 {
-    posts_ = std::move(file.posts);
+    posts_ = std::move(posts);
     std::stable_sort(posts_.begin(), posts_.end(), newer);
     keys_.clear();
     for (const Post& post : posts_)
@@ -77,13 +78,13 @@ PostsState MaterialStore::load()
 {
     bad_line_ = 0;
     if (file_missing(posts_path())) {
-        take(PostsFile{});
+        take({});
         return state_ = PostsState::Missing;
     }
     const std::optional<std::string> data = read_stored_file(posts_path());
     PostsFile file = data ? parse_posts_file(*data) : PostsFile{};
     bad_line_ = file.first_bad_line;
-    take(std::move(file));
+    take(std::move(file.posts));
     return state_ = data && bad_line_ == 0 ? PostsState::Loaded : PostsState::Damaged;
 }
 
@@ -103,81 +104,95 @@ std::vector<std::uint64_t> MaterialStore::search(const Text& query) const
     return numbers;
 }
 
-PostChange MaterialStore::change(const std::function<PostChange(std::vector<Post>&)>& edit)
+PostChange MaterialStore::change(HostServices& host, PostEdit edit)
 {
     if (state_ == PostsState::Damaged)
         return PostChange::FileDamaged;
-    if (!make_folders(folder_))
-        return PostChange::NotWritten;
-    PostChange outcome = PostChange::Saved;
-    std::optional<PostsFile> written;
-    const bool done =
-        change_stored_file(posts_path(), [&](std::string_view data) -> std::optional<std::string> {
-            PostsFile current = parse_posts_file(data);
-            if (current.first_bad_line != 0) {
-                bad_line_ = current.first_bad_line;
-                outcome = PostChange::FileDamaged;
-                return std::nullopt;
-            }
-            outcome = edit(current.posts);
-            if (outcome != PostChange::Saved)
-                return std::nullopt;
-            std::string text = posts_file_text(current.posts);
-            written = std::move(current);
-            return text;
+    std::vector<Post> posts = posts_;
+    const PostChange made = edit.apply(posts);
+    if (made != PostChange::Saved)
+        return made;
+    take(std::move(posts));
+    asked_ = saves_->ask(std::move(edit));
+    auto outcome = std::make_shared<std::optional<PostSaves::Outcome>>();
+    saved_at_once_.reset();
+    asking_ = true;
+    host.write_in_order(
+        [saves = saves_, folder = folder_, outcome] { *outcome = saves->save(folder); },
+        [this, alive = std::weak_ptr<int>(alive_), outcome] {
+            if (!alive.expired())
+                saved(std::move(*outcome));
         });
-    if (outcome == PostChange::FileDamaged)
-        state_ = PostsState::Damaged;
-    if (outcome != PostChange::Saved)
-        return outcome;
-    if (!done || !written)
-        return PostChange::NotWritten;
-    take(std::move(*written));
-    state_ = PostsState::Loaded;
-    return PostChange::Saved;
+    asking_ = false;
+    return saved_at_once_.value_or(PostChange::Saved);
 }
 
-PostChange MaterialStore::add_post(const Text& text, const std::vector<CheckedPicture>& pictures,
-                                   std::uint64_t now)
+void MaterialStore::saved(std::optional<PostSaves::Outcome> outcome)
+{
+    // Taken by an earlier save, whose outcome came before.
+    if (!outcome)
+        return;
+    const auto tell = [this](const Text& failure) {
+        if (saved_listener_ && !asking_)
+            saved_listener_(failure);
+    };
+    if (outcome->change != PostChange::Saved) {
+        if (outcome->change == PostChange::FileDamaged) {
+            state_ = PostsState::Damaged;
+            bad_line_ = outcome->bad_line;
+        }
+        if (asking_)
+            saved_at_once_ = outcome->change;
+        if (!std::exchange(failure_told_, true))
+            tell(change_message(outcome->change));
+        return;
+    }
+    failure_told_ = false;
+    // Changed again since: the save of that is to come.
+    if (outcome->last != asked_)
+        return;
+    take(std::move(outcome->written->posts));
+    state_ = PostsState::Loaded;
+    tell(Text());
+}
+
+PostChange MaterialStore::add_post(HostServices& host, const Text& text,
+                                   std::vector<CheckedPicture> pictures, std::uint64_t now)
 {
     if (pictures.size() > kMaxPicturesPerPost)
         return PostChange::TooManyPictures;
-    if (state_ == PostsState::Damaged)
-        return PostChange::FileDamaged;
     std::vector<std::string> names;
-    for (const CheckedPicture& picture : pictures) {
-        std::optional<std::string> name =
-            store_picture(folder_ + "/" + Text(kPicturesFolderName), picture);
-        if (!name)
-            return PostChange::NotWritten;
-        names.push_back(std::move(*name));
-    }
-    return change([&](std::vector<Post>& posts) {
-        std::uint64_t number = 1;
-        for (const Post& post : posts)
-            number = std::max(number, post.number + 1);
-        posts.push_back(Post{number, now, text, names});
-        return PostChange::Saved;
-    });
+    names.reserve(pictures.size());
+    for (const CheckedPicture& picture : pictures)
+        names.push_back(picture_file_name(picture));
+    return change(host, {std::move(pictures), [text, names, now](std::vector<Post>& posts) {
+                             std::uint64_t number = 1;
+                             for (const Post& post : posts)
+                                 number = std::max(number, post.number + 1);
+                             posts.push_back(Post{number, now, text, names});
+                             return PostChange::Saved;
+                         }});
 }
 
-PostChange MaterialStore::reorder_pictures(std::uint64_t number,
+PostChange MaterialStore::reorder_pictures(HostServices& host, std::uint64_t number,
                                            const std::vector<std::size_t>& order)
 {
-    return change([&](std::vector<Post>& posts) {
-        const auto post = std::find_if(posts.begin(), posts.end(),
-                                       [number](const Post& p) { return p.number == number; });
-        if (post == posts.end())
-            return PostChange::NoSuchPost;
-        if (!is_order_of(order, post->pictures.size()))
-            return PostChange::NotAnOrder;
-        std::vector<std::string> reordered;
-        reordered.reserve(order.size());
-        for (const std::size_t from : order)
-            reordered.push_back(post->pictures[from]);
-        post->pictures = std::move(reordered);
-        return PostChange::Saved;
-    });
+    return change(host, {{}, [number, order](std::vector<Post>& posts) {
+                             const auto post =
+                                 std::find_if(posts.begin(), posts.end(), [number](const Post& p) {
+                                     return p.number == number;
+                                 });
+                             if (post == posts.end())
+                                 return PostChange::NoSuchPost;
+                             if (!is_order_of(order, post->pictures.size()))
+                                 return PostChange::NotAnOrder;
+                             std::vector<std::string> reordered;
+                             reordered.reserve(order.size());
+                             for (const std::size_t from : order)
+                                 reordered.push_back(post->pictures[from]);
+                             post->pictures = std::move(reordered);
+                             return PostChange::Saved;
+                         }});
 }
 
 Text MaterialStore::change_message(PostChange change) const

@@ -1,18 +1,24 @@
 #pragma once
 // The material library: posts of a text and up to nine pictures, kept in a
-// folder beside 话术.ini (material_texts.hpp). Every change is saved at once
-// into the posts file as it is on disk, under the library's lock (read,
-// changed and replaced in one step), so that posts another copy of the
-// program saved meanwhile stay. A posts file that cannot be read whole is
-// left untouched: nothing is saved over it.
+// folder beside 话术.ini (material_texts.hpp). A change is made here at once
+// and saved in the background, in order with the library's other saves
+// (HostServices::write_in_order), into the posts file as it is on disk under
+// the library's lock (read, changed and replaced in one step), so that posts
+// another copy of the program saved meanwhile stay. A change that could not be
+// saved is kept and saved with the next one. A posts file that cannot be read
+// whole is left untouched: nothing is saved over it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/host_services.hpp"
 #include "host/text.hpp"
 #include "material/picture_check.hpp"
+#include "material/post_saves.hpp"
 #include "material/posts_file.hpp"
 
 namespace material {
@@ -24,15 +30,6 @@ enum class PostsState {
     Missing,
     Loaded,
     Damaged, // a line of it is not understood: shown as far as read, never written
-};
-
-enum class PostChange {
-    Saved,
-    TooManyPictures,
-    NoSuchPost,
-    NotAnOrder, // the new order is not the post's pictures each once
-    FileDamaged,
-    NotWritten,
 };
 
 class MaterialStore {
@@ -51,12 +48,26 @@ public:
     // an empty query gives every post, newest first.
     std::vector<std::uint64_t> search(const Text& query) const;
 
+    // A change gives at once whether it was refused; from a host that saves
+    // while it is asked, also how its save went. A save in the background
+    // tells how it went to the listener of on_saved.
+    //
     // Stores the pictures (each once) and a new post of them made at `now`.
-    PostChange add_post(const Text& text, const std::vector<CheckedPicture>& pictures,
+    PostChange add_post(HostServices& host, const Text& text, std::vector<CheckedPicture> pictures,
                         std::uint64_t now);
     // The post's pictures in a new order: `order[i]` is the place the i-th
     // picture had.
-    PostChange reorder_pictures(std::uint64_t number, const std::vector<std::size_t>& order);
+    PostChange reorder_pictures(HostServices& host, std::uint64_t number,
+                                const std::vector<std::size_t>& order);
+
+    // Told on the calling thread when a save in the background ended: an
+    // empty text when it saved (the posts may hold another copy's now, to be
+    // shown again), else what the seller is told (GBK), once for a run of
+    // saves that fail.
+    void on_saved(std::function<void(const Text& failure)> listener)
+    {
+        saved_listener_ = std::move(listener);
+    }
 
     // The full path of a stored picture.
     Text picture_path(const std::string& name) const;
@@ -66,12 +77,22 @@ public:
     Text change_message(PostChange change) const;
 
 private:
-    // Changes the posts file as it is now; the change tells whether it did
-    // anything and how it went.
-    PostChange change(const std::function<PostChange(std::vector<Post>&)>& edit);
-    void take(PostsFile file);
+    // Makes the edit here and asks for it to be saved; an edit that does not
+    // give Saved changed nothing, and nothing is saved.
+    PostChange change(HostServices& host, PostEdit edit);
+    void saved(std::optional<PostSaves::Outcome> outcome);
+    void take(std::vector<Post> posts);
 
     Text folder_;
+    // Shared with the saves under way, which may end after the store.
+    std::shared_ptr<PostSaves> saves_ = std::make_shared<PostSaves>();
+    std::uint64_t asked_ = 0; // the number of the last change asked to be saved
+    bool asking_ = false;     // for a save, from a host that may save at once
+    std::optional<PostChange> saved_at_once_;
+    bool failure_told_ = false; // of the saves failing since the last one that saved
+    std::function<void(const Text&)> saved_listener_;
+    // Gone with the store: a save that ends later tells nobody.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
     PostsState state_ = PostsState::Missing;
     std::size_t bad_line_ = 0;
     std::vector<Post> posts_;

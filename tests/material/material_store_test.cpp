@@ -1,7 +1,9 @@
 // The material library's store: posts saved and read back as they were,
 // each picture kept once by its content, at most nine pictures a post, the
-// pictures' order changed, posts found by their text, and a posts file that
-// cannot be read left exactly as it is and named to the seller.
+// pictures' order changed, posts found by their text, a posts file that
+// cannot be read left exactly as it is and named to the seller, and changes
+// shown at once but written only by the writing thread, in order, a failure
+// told once and the change kept for the next save.
 #include <gtest/gtest.h>
 
 #include <sodium.h>
@@ -13,6 +15,7 @@
 #include "host/charset.hpp"
 #include "material/material_store.hpp"
 #include "material/material_texts.hpp"
+#include "support/recording_host.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace material;
@@ -46,6 +49,7 @@ std::vector<Text> texts_of(const MaterialStore& store, const std::vector<std::ui
 class MaterialStoreTest : public ::testing::Test {
 protected:
     TempDir dir;
+    RecordingHost host;
     Text folder = material_folder(dir.path());
     Text pictures_folder = folder + "/" + Text(kPicturesFolderName);
 };
@@ -58,7 +62,7 @@ TEST_F(MaterialStoreTest, APostIsReadBackAsItWasSaved)
     EXPECT_EQ(store.load(), PostsState::Missing);
     // Line breaks, an equals sign, quotes and blanks at the ends: all kept.
     const Text text = gbk("  新品到货=\"限量\"\r\n第二行\r\n ");
-    ASSERT_EQ(store.add_post(text, {picture("one"), picture("two")}, 1765600000),
+    ASSERT_EQ(store.add_post(host, text, {picture("one"), picture("two")}, 1765600000),
               PostChange::Saved);
 
     MaterialStore again(folder);
@@ -82,9 +86,9 @@ TEST_F(MaterialStoreTest, ThePictureOfTwoPostsIsKeptOnceUnderTheHashOfItsContent
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(gbk("第一条"), {picture("shared"), picture("own")}, 1),
+    ASSERT_EQ(store.add_post(host, gbk("第一条"), {picture("shared"), picture("own")}, 1),
               PostChange::Saved);
-    ASSERT_EQ(store.add_post(gbk("第二条"), {picture("shared")}, 2), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("第二条"), {picture("shared")}, 2), PostChange::Saved);
 
     const std::string shared = picture("shared").bytes;
     unsigned char hash[crypto_hash_sha256_BYTES];
@@ -106,13 +110,13 @@ TEST_F(MaterialStoreTest, APostHoldsAtMostNinePictures)
     ten.reserve(10);
     for (int i = 0; i < 10; ++i)
         ten.push_back(picture("picture " + std::to_string(i)));
-    EXPECT_EQ(store.add_post(gbk("十张"), ten, 1), PostChange::TooManyPictures);
+    EXPECT_EQ(store.add_post(host, gbk("十张"), ten, 1), PostChange::TooManyPictures);
     EXPECT_FALSE(store.change_message(PostChange::TooManyPictures).empty());
     // Refused before anything was written.
     EXPECT_FALSE(dir.exists("素材库"));
 
     ten.pop_back();
-    ASSERT_EQ(store.add_post(gbk("九张"), ten, 1), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("九张"), ten, 1), PostChange::Saved);
     MaterialStore again(folder);
     ASSERT_EQ(again.load(), PostsState::Loaded);
     EXPECT_EQ(again.posts().front().pictures.size(), 9U);
@@ -122,18 +126,18 @@ TEST_F(MaterialStoreTest, PicturesAreReorderedOnlyIntoAnOrderOfThemAll)
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(gbk("三张"), {picture("a"), picture("b"), picture("c")}, 1),
+    ASSERT_EQ(store.add_post(host, gbk("三张"), {picture("a"), picture("b"), picture("c")}, 1),
               PostChange::Saved);
     const std::uint64_t number = store.posts().front().number;
     const std::vector<std::string> before = store.posts().front().pictures;
 
     for (const std::vector<std::size_t>& wrong :
          std::vector<std::vector<std::size_t>>{{0, 1}, {0, 0, 1}, {0, 1, 3}, {0, 1, 2, 3}})
-        EXPECT_EQ(store.reorder_pictures(number, wrong), PostChange::NotAnOrder);
-    EXPECT_EQ(store.reorder_pictures(number + 1, {0, 1, 2}), PostChange::NoSuchPost);
+        EXPECT_EQ(store.reorder_pictures(host, number, wrong), PostChange::NotAnOrder);
+    EXPECT_EQ(store.reorder_pictures(host, number + 1, {0, 1, 2}), PostChange::NoSuchPost);
     EXPECT_EQ(store.posts().front().pictures, before);
 
-    ASSERT_EQ(store.reorder_pictures(number, {2, 0, 1}), PostChange::Saved);
+    ASSERT_EQ(store.reorder_pictures(host, number, {2, 0, 1}), PostChange::Saved);
     MaterialStore again(folder);
     again.load();
     EXPECT_EQ(again.posts().front().pictures,
@@ -144,9 +148,9 @@ TEST_F(MaterialStoreTest, PostsComeNewestFirstAndAreFoundByTextOrPinyinInitials)
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(gbk("减肥茶 新品"), {}, 100), PostChange::Saved);
-    ASSERT_EQ(store.add_post(gbk("面膜 补水"), {}, 300), PostChange::Saved);
-    ASSERT_EQ(store.add_post(gbk("减肥 代餐粉"), {}, 200), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("减肥茶 新品"), {}, 100), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("面膜 补水"), {}, 300), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("减肥 代餐粉"), {}, 200), PostChange::Saved);
 
     EXPECT_EQ(texts_of(store, store.search(Text())),
               (std::vector<Text>{"面膜 补水", "减肥 代餐粉", "减肥茶 新品"}));
@@ -164,8 +168,8 @@ TEST_F(MaterialStoreTest, PostsAnotherCopySavedMeanwhileStay)
     MaterialStore second(folder);
     first.load();
     second.load();
-    ASSERT_EQ(first.add_post(gbk("甲"), {}, 1), PostChange::Saved);
-    ASSERT_EQ(second.add_post(gbk("乙"), {}, 2), PostChange::Saved);
+    ASSERT_EQ(first.add_post(host, gbk("甲"), {}, 1), PostChange::Saved);
+    ASSERT_EQ(second.add_post(host, gbk("乙"), {}, 2), PostChange::Saved);
     MaterialStore again(folder);
     again.load();
     EXPECT_EQ(texts_of(again, again.search(Text())), (std::vector<Text>{"乙", "甲"}));
@@ -198,9 +202,9 @@ TEST_F(MaterialStoreTest, ADamagedPostsFileIsLeftAsItIsAndNamed)
 
         MaterialStore store(case_folder);
         EXPECT_EQ(store.load(), PostsState::Damaged) << c.name;
-        EXPECT_EQ(store.add_post(gbk("新的"), {picture("x")}, 9), PostChange::FileDamaged)
+        EXPECT_EQ(store.add_post(host, gbk("新的"), {picture("x")}, 9), PostChange::FileDamaged)
             << c.name;
-        EXPECT_EQ(store.reorder_pictures(1, {}), PostChange::FileDamaged) << c.name;
+        EXPECT_EQ(store.reorder_pictures(host, 1, {}), PostChange::FileDamaged) << c.name;
         EXPECT_EQ(case_dir.read_file("素材库/素材.ini"), c.contents) << c.name;
         const std::string message = to_desktop(store.change_message(PostChange::FileDamaged));
         EXPECT_NE(message.find(case_folder + "/素材.ini"), std::string::npos) << c.name;
@@ -213,10 +217,73 @@ TEST_F(MaterialStoreTest, AFileDamagedByAnotherCopyAfterLoadingIsNotWrittenOver)
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(gbk("第一条"), {}, 1), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("第一条"), {}, 1), PostChange::Saved);
     const std::string damaged = dir.read_file("素材库/素材.ini") + "garbage\r\n";
     dir.write_file("素材库/素材.ini", damaged);
-    EXPECT_EQ(store.add_post(gbk("第二条"), {}, 2), PostChange::FileDamaged);
+    EXPECT_EQ(store.add_post(host, gbk("第二条"), {}, 2), PostChange::FileDamaged);
     EXPECT_EQ(dir.read_file("素材库/素材.ini"), damaged);
     EXPECT_EQ(store.state(), PostsState::Damaged);
+}
+
+TEST_F(MaterialStoreTest, APostIsShownAtOnceAndWrittenOnlyOnTheWritingThreadInOrder)
+{
+    MaterialStore store(folder);
+    store.load();
+    std::vector<Text> told;
+    store.on_saved([&told](const Text& failure) { told.push_back(failure); });
+    host.hold_writes = true;
+
+    ASSERT_EQ(store.add_post(host, gbk("三张"), {picture("a"), picture("b"), picture("c")}, 1),
+              PostChange::Saved);
+    const std::uint64_t number = store.posts().front().number;
+    const std::vector<std::string> pictures = store.posts().front().pictures;
+    ASSERT_EQ(store.reorder_pictures(host, number, {2, 0, 1}), PostChange::Saved);
+    EXPECT_EQ(store.posts().front().pictures,
+              (std::vector<std::string>{pictures[2], pictures[0], pictures[1]}));
+    EXPECT_EQ(host.held_writes(), 2U);
+    EXPECT_FALSE(dir.exists("素材库")) << "nothing is written on the calling thread";
+
+    // The first save takes both changes, in the order they were made.
+    host.run_held_write();
+    MaterialStore again(folder);
+    ASSERT_EQ(again.load(), PostsState::Loaded);
+    ASSERT_EQ(again.posts().size(), 1U);
+    EXPECT_EQ(again.posts().front().pictures, store.posts().front().pictures);
+    EXPECT_EQ(files_in(pictures_folder).size(), 3U);
+    host.run_held_write();
+    host.tell_written();
+    EXPECT_EQ(told, std::vector<Text>{Text()});
+}
+
+TEST_F(MaterialStoreTest, SavesThatFailAreToldOnceAndTheirPostsSavedWithTheNext)
+{
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+    MaterialStore store(folder);
+    store.load();
+    std::vector<Text> told;
+    store.on_saved([&told](const Text& failure) { told.push_back(failure); });
+    host.hold_writes = true;
+
+    ASSERT_EQ(store.add_post(host, gbk("第一条"), {picture("one")}, 1), PostChange::Saved);
+    host.run_held_write();
+    host.tell_written();
+    ASSERT_EQ(store.add_post(host, gbk("第二条"), {}, 2), PostChange::Saved);
+    host.run_held_write();
+    host.tell_written();
+    EXPECT_EQ(told, std::vector<Text>{gbk(kPostNotSavedMessage)});
+    EXPECT_EQ(store.posts().size(), 2U) << "kept while they cannot be saved";
+
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    ASSERT_EQ(store.add_post(host, gbk("第三条"), {}, 3), PostChange::Saved);
+    host.run_held_write();
+    host.tell_written();
+    MaterialStore again(folder);
+    ASSERT_EQ(again.load(), PostsState::Loaded);
+    EXPECT_EQ(texts_of(again, again.search(Text())),
+              (std::vector<Text>{"第三条", "第二条", "第一条"}));
+    EXPECT_EQ(files_in(pictures_folder).size(), 1U);
+    EXPECT_EQ(told.size(), 2U);
+    EXPECT_EQ(told.back(), Text()) << "saved at last";
 }
