@@ -162,6 +162,15 @@ bool LaunchedProgram::wait_next_window(Clock::time_point deadline)
     return x_.wait(deadline, [this](const XEvent&) { return !want_next_window_; });
 }
 
+void LaunchedProgram::watch(Window window)
+{
+    window_ = window;
+    // Drawn on while unwatched, its damage was left unreported: emptied, so
+    // that its next drawing is reported again.
+    XDamageSubtract(x_.display(), candidates_.at(window).damage, None, None);
+    x_.flush();
+}
+
 bool LaunchedProgram::wait_first_paint(Clock::time_point deadline)
 {
     auto painted = [this] { return first_damage_ != Clock::time_point(); };

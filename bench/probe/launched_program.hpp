@@ -43,6 +43,9 @@ public:
     // its drawing, its first paint after this mapping, the pings; false at
     // the deadline.
     bool wait_next_window(Clock::time_point deadline);
+    // Watches a window of the program seen before once more (a window that a
+    // dialog over it has handed back to): its drawing, and the pings from now on.
+    void watch(Window window);
 
     // Waits for the first drawing on the window after its mapping; false also
     // when the probe could not see it (the window was already on screen when
