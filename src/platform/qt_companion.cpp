@@ -8,6 +8,7 @@
 #include "companion/companion_texts.hpp"
 #include "companion/hotkey.hpp"
 #include "host/charset.hpp"
+#include "host/freed_memory.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_first_paint.hpp"
 #include "platform/qt_global_shortcuts_portal.hpp"
@@ -103,6 +104,24 @@ std::unique_ptr<GlobalShortcutsPortal> bind_picker_key(HostServices& host, QWidg
         kPortalPatienceMs);
 }
 
+// Hidden, the program may wait in the tray for hours: what reading the
+// library, making the picker ready and a pick freed goes back to the system
+// once the picker rests, and so does what the window freed when it is hidden
+// by its close box. While the window shows, the heap keeps what it freed for
+// the window's next press (the journal's large buffers).
+void give_back_memory_while_hidden(MainWindow& window, PickerWindow& picker)
+{
+    const auto give_back = [&window] {
+        if (!window.isVisible())
+            give_back_freed_memory();
+    };
+    // Queued: after whatever else the same turn of the event loop frees.
+    for (const auto signal : {&PickerWindow::resting, &PickerWindow::dismissed})
+        QObject::connect(&picker, signal, &picker, give_back, Qt::QueuedConnection);
+    QObject::connect(&window, &MainWindow::hidden_by_close, &picker, give_back,
+                     Qt::QueuedConnection);
+}
+
 } // namespace
 
 std::unique_ptr<Tray> make_tray(Program& program)
@@ -149,6 +168,7 @@ int run_companion(const Text& program_directory, companion::StartRequest request
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
+        give_back_memory_while_hidden(program.window(), *picker);
         // Whether the desktop shows a tray may be a question on the session
         // bus, and the picker made ready for its first key takes a few
         // milliseconds: both wait until the window is on screen.

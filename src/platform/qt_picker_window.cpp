@@ -146,6 +146,7 @@ PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
     connect(stamp_timer_, &QTimer::timeout, this, [this] {
         save_stamp();
         make_ready();
+        emit resting();
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { save_stamp(); });
 }
@@ -182,7 +183,10 @@ void PickerWindow::open()
 
 void PickerWindow::prepare()
 {
-    library_.when_current(host_, [this] { make_ready(); });
+    library_.when_current(host_, [this] {
+        make_ready();
+        emit resting();
+    });
     create();
     place_near_pointer();
     // Drawn once out of sight: the style's and the font's first drawing

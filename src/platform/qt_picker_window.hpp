@@ -46,6 +46,9 @@ signals:
     void picked();
     // Closed without a reply.
     void dismissed();
+    // Ready for its next opening with nothing left to do until then: once
+    // made ready, and once the use stamp of a pick is saved.
+    void resting();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
