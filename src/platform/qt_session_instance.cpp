@@ -1,12 +1,17 @@
 #include "platform/qt_session_instance.hpp"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 #include "companion/companion_texts.hpp"
 
@@ -31,7 +36,65 @@ QString file_in(const QString& folder, std::string_view suffix)
            QString::fromStdString(companion::instance_file_name(session_display(), suffix));
 }
 
+// The socket's address; none for a path too long for one.
+std::optional<sockaddr_un> socket_address(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    return address;
+}
+
+bool connect_to(int fd, const sockaddr_un& address)
+{
+    return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool bind_to(int fd, const sockaddr_un& address)
+{
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool send_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
 } // namespace
+
+// A later start's connection, read as its request line comes in.
+class InstanceCaller : public QObject {
+public:
+    InstanceCaller(int fd, QObject* parent)
+        : QObject(parent), fd_(fd), readable_(fd, QSocketNotifier::Read)
+    {
+    }
+    int fd() const { return fd_.get(); }
+    QSocketNotifier& readable() { return readable_; }
+    std::string& received() { return received_; }
+    // Closed once the event loop is back, as it may be reading it now.
+    void hang_up()
+    {
+        readable_.setEnabled(false);
+        deleteLater();
+    }
+
+private:
+    FileDescriptor fd_;
+    QSocketNotifier readable_; // after the descriptor: gone before it closes
+    std::string received_;
+};
 
 SessionInstance::SessionInstance()
 {
@@ -45,11 +108,7 @@ SessionInstance::SessionInstance()
     lock_->setStaleLockTime(0);
 }
 
-SessionInstance::~SessionInstance()
-{
-    if (server_)
-        server_->close();
-}
+SessionInstance::~SessionInstance() = default;
 
 SessionInstance::Claim SessionInstance::claim(const companion::InstanceMessage& message)
 {
@@ -77,58 +136,91 @@ SessionInstance::Claim SessionInstance::claim(const companion::InstanceMessage& 
 
 bool SessionInstance::hand_over(const companion::InstanceMessage& message)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socket_path_);
+    const std::optional<sockaddr_un> address = socket_address(socket_path_);
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!address || socket.get() < 0)
+        return false;
+    const timeval patience{kAnswerWaitMs / 1000, 0};
+    setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     // Not listening yet: the instance is starting, and is asked again.
-    if (!socket.waitForConnected(kAnswerWaitMs))
+    if (!connect_to(socket.get(), *address))
         return false;
-    const std::string line = companion::message_line(message);
-    socket.write(line.data(), static_cast<qint64>(line.size()));
-    if (!socket.waitForBytesWritten(kAnswerWaitMs))
+    if (!send_all(socket.get(), companion::message_line(message)))
         return false;
-    QByteArray answer;
-    while (!answer.contains('\n') && socket.waitForReadyRead(kAnswerWaitMs))
-        answer += socket.readAll();
-    return answer.toStdString() == companion::kDoneAnswer;
+    std::string answer;
+    char chunk[64];
+    while (answer.find('\n') == std::string::npos) {
+        const ssize_t got = ::recv(socket.get(), chunk, sizeof chunk, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        answer.append(chunk, static_cast<std::size_t>(got));
+    }
+    return answer == companion::kDoneAnswer;
 }
 
 void SessionInstance::listen()
 {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // The lock is ours, so a socket file there is a killed instance's.
-    QLocalServer::removeServer(socket_path_);
-    if (!server_->listen(socket_path_))
+    const std::optional<sockaddr_un> address = socket_address(socket_path_);
+    auto socket = std::make_unique<FileDescriptor>(
+        ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!address || socket->get() < 0)
         return;
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this,
-                    [this, socket] { read_request(socket); });
-            read_request(socket);
-        }
-    });
+    // The lock is ours, so a socket file there is a killed instance's.
+    ::unlink(address->sun_path);
+    // Only the user may call: the file's rights are set before anyone can
+    // connect, which is only once the socket listens.
+    if (!bind_to(socket->get(), *address) || ::chmod(address->sun_path, S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(socket->get(), SOMAXCONN) != 0)
+        return;
+    listening_ = std::move(socket);
+    incoming_ = new QSocketNotifier(listening_->get(), QSocketNotifier::Read, this);
+    connect(incoming_, &QSocketNotifier::activated, this, [this] { take_callers(); });
 }
 
-void SessionInstance::read_request(QLocalSocket* socket)
+void SessionInstance::take_callers()
 {
-    if (!socket->canReadLine()) {
+    while (true) {
+        const int fd = ::accept4(listening_->get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        auto* caller = new InstanceCaller(fd, this);
+        connect(&caller->readable(), &QSocketNotifier::activated, caller,
+                [this, caller] { read_request(*caller); });
+    }
+}
+
+void SessionInstance::read_request(InstanceCaller& caller)
+{
+    char chunk[companion::kMaxMessageBytes + 1];
+    const ssize_t got = ::recv(caller.fd(), chunk, sizeof chunk, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    if (got <= 0) {
+        caller.hang_up();
+        return;
+    }
+    std::string& received = caller.received();
+    received.append(chunk, static_cast<std::size_t>(got));
+    const std::size_t end = received.find('\n');
+    if (end == std::string::npos) {
         // Too long for a request: whatever it is, it is not one.
-        if (socket->bytesAvailable() > static_cast<qint64>(companion::kMaxMessageBytes))
-            socket->abort();
+        if (received.size() > companion::kMaxMessageBytes)
+            caller.hang_up();
         return;
     }
-    QByteArray line = socket->readLine(companion::kMaxMessageBytes + 1);
-    const bool whole = line.endsWith('\n');
-    line.chop(1);
     const std::optional<companion::InstanceMessage> message =
-        whole ? companion::read_message_line(line.toStdString()) : std::nullopt;
-    if (!message) {
-        socket->abort();
-        return;
+        end <= companion::kMaxMessageBytes ? companion::read_message_line(received.substr(0, end))
+                                           : std::nullopt;
+    caller.readable().setEnabled(false);
+    if (message) {
+        emit requested(*message);
+        send_all(caller.fd(), companion::kDoneAnswer);
     }
-    emit requested(*message);
-    socket->write(companion::kDoneAnswer.data(),
-                  static_cast<qint64>(companion::kDoneAnswer.size()));
-    socket->disconnectFromServer();
+    caller.hang_up();
 }

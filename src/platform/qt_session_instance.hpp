@@ -4,15 +4,18 @@
 // it; a later start hands its request (show the window, or open the picker)
 // to the running instance over that socket and ends. A lock or socket left by
 // a killed instance is taken over: the lock names a process that is gone.
+// The socket is a plain Unix one: Qt's local sockets would load its network
+// module and, with it, Kerberos and the proxy library for the whole run.
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 #include "companion/instance_messages.hpp"
+#include "host/file_descriptor.hpp"
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
+class InstanceCaller;
 
 class SessionInstance : public QObject {
     Q_OBJECT
@@ -43,9 +46,11 @@ signals:
 private:
     bool hand_over(const companion::InstanceMessage& message);
     void listen();
-    void read_request(QLocalSocket* socket);
+    void take_callers();
+    void read_request(InstanceCaller& caller);
 
     QString socket_path_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    std::unique_ptr<FileDescriptor> listening_;
+    QSocketNotifier* incoming_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <sodium.h>
 
 #include "host/file_access.hpp"
+#include "host/file_descriptor.hpp"
 #include "host/text_functions.hpp"
 #include "host/write_all.hpp"
 
@@ -19,22 +20,6 @@ namespace {
 
 constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 bool read_exactly(int fd, char* into, std::size_t size)
 {
