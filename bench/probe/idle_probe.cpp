@@ -9,7 +9,13 @@
 //   (b) the floor of the program's window, shown.
 // The counting starts once all have had time to start.
 //
-// Usage: idle_probe SECONDS PROGRAM BARE FLOOR
+// A round prints its figures, or writes them to FIGURES (one line each:
+// measure, decimals, label, value, tab-separated) for --summary, which prints
+// the medians of the rounds' files. Rounds may run at the same time, each on
+// a display of its own (the program is one instance per display).
+//
+// Usage: idle_probe SECONDS PROGRAM BARE FLOOR [FIGURES]
+//        idle_probe --summary FIGURES...
 #include <X11/keysym.h>
 #include <dirent.h>
 
@@ -19,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,12 +80,107 @@ void print_threads(pid_t pid)
     closedir(dir);
 }
 
+// One figure of a round. The measure "load" holds the load averages before
+// and after the round as its label.
+struct Figure {
+    std::string measure;
+    int decimals = 0;
+    std::string label;
+    double value = 0;
+};
+
+void write_figures(const std::string& path, const std::vector<Figure>& figures)
+{
+    std::ofstream file(path);
+    for (const Figure& f : figures)
+        file << f.measure << '\t' << f.decimals << '\t' << f.label << '\t' << f.value << '\n';
+    if (!file.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<Figure> read_figures(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<Figure> figures;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        Figure f;
+        std::string decimals;
+        std::string value;
+        if (std::getline(fields, f.measure, '\t') && std::getline(fields, decimals, '\t') &&
+            std::getline(fields, f.label, '\t') && std::getline(fields, value)) {
+            f.decimals = std::stoi(decimals);
+            f.value = std::stod(value);
+            figures.push_back(std::move(f));
+        }
+    }
+    return figures;
+}
+
+// Each measure in the order of the first round, its labels as series of one
+// value a round, with the ratios of the program (the first label) to the
+// others taken round by round.
+void print_rounds(const std::vector<std::vector<Figure>>& rounds, long long seconds)
+{
+    std::printf("Idle for %lld s in each of %zu rounds, side by side in each round\n", seconds,
+                rounds.size());
+    std::vector<std::string> measures;
+    for (std::size_t r = 0; r < rounds.size(); ++r)
+        for (const Figure& f : rounds[r]) {
+            if (f.measure == "load")
+                std::printf("  round %zu: load average %s\n", r + 1, f.label.c_str());
+            else if (std::find(measures.begin(), measures.end(), f.measure) == measures.end())
+                measures.push_back(f.measure);
+        }
+    std::printf("\n");
+    for (const std::string& measure : measures) {
+        std::vector<Series> series;
+        int decimals = 0;
+        for (const std::vector<Figure>& round : rounds)
+            for (const Figure& f : round) {
+                if (f.measure != measure)
+                    continue;
+                decimals = f.decimals;
+                auto s = std::find_if(series.begin(), series.end(),
+                                      [&f](const Series& x) { return x.label == f.label; });
+                if (s == series.end())
+                    s = series.insert(series.end(), {f.label, {}});
+                s->values.push_back(f.value);
+            }
+        print_measure(measure, series, decimals, true);
+    }
+}
+
+int summarise(int argc, char** argv)
+{
+    std::vector<std::vector<Figure>> rounds;
+    long long seconds = 0;
+    for (int i = 2; i < argc; ++i) {
+        rounds.push_back(read_figures(argv[i]));
+        for (const Figure& f : rounds.back())
+            if (f.measure == "seconds")
+                seconds = static_cast<long long>(f.value);
+    }
+    for (std::vector<Figure>& round : rounds)
+        std::erase_if(round, [](const Figure& f) { return f.measure == "seconds"; });
+    print_rounds(rounds, seconds);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 try {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s SECONDS PROGRAM BARE FLOOR\n", argv[0]);
+    if (argc >= 3 && std::string(argv[1]) == "--summary")
+        return summarise(argc, argv);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr,
+                     "usage: %s SECONDS PROGRAM BARE FLOOR [FIGURES]\n"
+                     "       %s --summary FIGURES...\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const auto idle = std::chrono::seconds(std::atoi(argv[1]));
@@ -126,26 +228,24 @@ try {
     std::fprintf(stderr, "the program's threads after:\n");
     print_threads(toolbox.pid());
 
-    std::vector<Series> wake_ups;
-    std::vector<Series> unique;
-    std::vector<Series> pss;
-    std::vector<Series> rss;
+    std::vector<Figure> figures{
+        {"seconds", 0, "", static_cast<double>(idle.count())},
+        {"load", 0, "before " + load_before + ", after " + load_average(), 0}};
     for (const Idler& idler : idlers) {
-        const pid_t pid = idler.program->pid();
-        const TreeMemory memory = tree_memory(pid);
-        wake_ups.push_back({idler.label, {static_cast<double>(idler.wake_ups->since_start())}});
-        unique.push_back({idler.label, {memory.unique_mib}});
-        pss.push_back({idler.label, {memory.pss_mib}});
-        rss.push_back({idler.label, {memory.rss_mib}});
+        const TreeMemory memory = tree_memory(idler.program->pid());
+        figures.push_back({"wake-ups of the tree's threads while idle (voluntary context switches)",
+                           0, idler.label, static_cast<double>(idler.wake_ups->since_start())});
+        figures.push_back({"resident memory of the tree at the end, each page once (pagemap), MiB",
+                           1, idler.label, memory.unique_mib});
+        figures.push_back({"Pss of the tree at the end, MiB", 1, idler.label, memory.pss_mib});
+        figures.push_back({"Rss of the tree at the end, MiB", 1, idler.label, memory.rss_mib});
     }
-    std::printf("Idle for %lld s, side by side; load average before %s, after %s\n\n",
-                static_cast<long long>(idle.count()), load_before.c_str(), load_average().c_str());
-    print_measure("wake-ups of the tree's threads while idle (voluntary context switches)",
-                  wake_ups, 0, true);
-    print_measure("resident memory of the tree at the end, each page once (pagemap), MiB", unique,
-                  1, true);
-    print_measure("Pss of the tree at the end, MiB", pss, 1, true);
-    print_measure("Rss of the tree at the end, MiB", rss, 1, true);
+    if (argc == 6) {
+        write_figures(argv[5], figures);
+    } else {
+        std::erase_if(figures, [](const Figure& f) { return f.measure == "seconds"; });
+        print_rounds({figures}, idle.count());
+    }
 
     toolbox.terminate(kCloseGrace);
     for (std::size_t i = 1; i < idlers.size(); ++i)
