@@ -21,6 +21,7 @@
 #include "platform/qt_session_instance.hpp"
 #include "platform/qt_tray.hpp"
 #include "platform/qt_warning_box.hpp"
+#include "platform/qt_x11_focus_return.hpp"
 #include "platform/qt_x11_keys.hpp"
 #include "settings/settings.hpp"
 
@@ -161,6 +162,7 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     std::unique_ptr<PickerWindow> picker;
     std::unique_ptr<Tray> tray;
     const std::unique_ptr<X11Keys> keys = X11Keys::make();
+    const std::unique_ptr<X11FocusReturn> focus = X11FocusReturn::make();
     const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     std::unique_ptr<GlobalShortcutsPortal> shortcuts;
     std::unique_ptr<RemoteDesktopPortal> typist;
@@ -180,14 +182,24 @@ int run_companion(const Text& program_directory, companion::StartRequest request
             after_start();
         else
             after_first_paint(program.window(), after_start);
-        if (keys) {
-            // Pasted into the window with the focus, the chat, which kept it
-            // while the popup took the keyboard.
+        // On X the window the reply goes to is the one active as the
+        // picker is asked for; `time` is the key's X time, 0 for a request.
+        const auto open_picker = [&](std::uint32_t time) {
+            if (focus)
+                focus->note(time);
+            picker->open();
+        };
+        if (keys && focus) {
+            // Typed only once the chat is active again and has the keyboard:
+            // the focus may have fallen elsewhere as the picker closed. A
+            // chat closed meanwhile gets nothing, nor whatever took its place.
             QObject::connect(picker.get(), &PickerWindow::picked, picker.get(), [&] {
-                if (!keys->paste())
-                    picker->show_copied_note();
+                focus->give_back(kFocusBackMs, [&](bool back) {
+                    if (!back || !keys->paste())
+                        picker->show_copied_note();
+                });
             });
-            QObject::connect(keys.get(), &X11Keys::pressed, picker.get(), [&] { picker->open(); });
+            QObject::connect(keys.get(), &X11Keys::pressed, picker.get(), open_picker);
             grab_picker_key(*keys, program.host(), program.window());
         } else {
             // Elsewhere the desktop types for the program where its portal
@@ -206,7 +218,7 @@ int run_companion(const Text& program_directory, companion::StartRequest request
             paste_after_each_pick(*picker, [&] { return typist && typist->paste(); });
         }
         QObject::connect(&session, &SessionInstance::requested, &program.window(),
-                         [&](const companion::InstanceMessage& message) {
+                         [&, open_picker](const companion::InstanceMessage& message) {
                              if (message.request == companion::StartRequest::Hidden)
                                  return; // already running: nothing to start
                              if (message.request != companion::StartRequest::Pick) {
@@ -214,9 +226,9 @@ int run_companion(const Text& program_directory, companion::StartRequest request
                                  return;
                              }
                              hand_token_to_qt(message.activation_token);
-                             picker->open();
+                             open_picker(0);
                          });
         if (pick)
-            picker->open();
+            open_picker(0);
     });
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-// How long the desktop may take to hand the keyboard back to the window
-// that had it before the picker.
-constexpr int kFocusBackMs = 1000;
-
 void paste_or_say(PickerWindow& picker, const std::function<bool()>& paste)
 {
     if (!paste())

@@ -7,5 +7,9 @@
 
 class PickerWindow;
 
+// How long the desktop may take to hand the keyboard back to the window
+// that had it before the picker.
+inline constexpr int kFocusBackMs = 1000;
+
 // `paste` sends Ctrl+V and says whether anything may type for the program.
 void paste_after_each_pick(PickerWindow& picker, std::function<bool()> paste);

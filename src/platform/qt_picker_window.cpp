@@ -138,6 +138,8 @@ PickerWindow::PickerWindow(HostServices& host, library::LibraryService& library)
     note_->setAttribute(Qt::WA_ShowWithoutActivating);
     note_->setObjectName("copiedNote");
     note_->setText(ui_text(companion::kCopiedNote));
+    // Named as it reads, for whatever lists the windows on screen.
+    note_->setWindowTitle(note_->text());
     note_->setMargin(8);
 
     stamp_timer_ = new QTimer(this);

@@ -118,6 +118,6 @@ bool X11Keys::nativeEventFilter(const QByteArray& type, void* message, qintptr* 
     const std::uint16_t without_locks = key->state & ~(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2) & 0xFF;
     if (key->event != root_ || key->detail != keycode_ || without_locks != modifiers_)
         return false;
-    emit pressed();
+    emit pressed(key->time);
     return true;
 }

@@ -35,7 +35,8 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 signals:
-    void pressed();
+    // `time` is the press's X time.
+    void pressed(std::uint32_t time);
 
 private:
     X11Keys() = default;

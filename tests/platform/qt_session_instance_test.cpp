@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/socket.h>
@@ -246,6 +247,32 @@ std::string x_clipboard()
     return xclip.readAllStandardOutput().toStdString();
 }
 
+// The reply the picker lists first for `typed`, as the library in `folder`
+// finds it, as another program pastes it.
+std::string first_found(const TempDir& folder, const std::string& typed)
+{
+    const library::LoadedLibrary loaded = library::load_library(folder.path());
+    const library::Reply& first = *loaded.library.find(
+        companion::picker_matches(loaded.library, library::ReplySearch(loaded.library), typed)
+            .at(0));
+    return AppFixture::desktop_form(first.action == TextAction::NoticeThenCopy ? first.copied
+                                                                               : first.text);
+}
+
+// Polls until the X window is gone; true when it went.
+bool wait_until_gone(const QString& window)
+{
+    for (int waited = 0; waited < kPatienceMs; waited += 50) {
+        QProcess name;
+        name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+        name.waitForFinished(10000);
+        if (name.exitCode() != 0)
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
 using PickerPaste = SessionInstanceTest;
 
 TEST_F(PickerPaste, TheKeyATypedSearchAndEnterPasteTheReplyIntoTheFocusedClient)
@@ -264,13 +291,7 @@ TEST_F(PickerPaste, TheKeyATypedSearchAndEnterPasteTheReplyIntoTheFocusedClient)
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), client.window()});
     ASSERT_TRUE(wait_until_active(client.window()));
 
-    // The reply "jf" finds first, as the library finds it.
-    const library::LoadedLibrary loaded = library::load_library(folder_.path());
-    const library::Reply& first = *loaded.library.find(
-        companion::picker_matches(loaded.library, library::ReplySearch(loaded.library), "jf")
-            .at(0));
-    const std::string reply = AppFixture::desktop_form(
-        first.action == TextAction::NoticeThenCopy ? first.copied : first.text);
+    const std::string reply = first_found(folder_, "jf");
 
     const std::string filled = "您的优惠码是VIP888\n欢迎再来";
     struct Round {
@@ -299,6 +320,38 @@ TEST_F(PickerPaste, TheKeyATypedSearchAndEnterPasteTheReplyIntoTheFocusedClient)
                   round.clipboard_after.empty() ? clipboard_before : round.clipboard_after);
         EXPECT_EQ(active_window(), client.window()) << "the focus is back with the client";
     }
+}
+
+// The chat closed while the picker shows: nothing is typed, neither into
+// the window that took the focus after it nor anywhere else; the reply
+// waits on the clipboard and the picker says so.
+TEST_F(PickerPaste, AChatClosedBeforeEnterGetsNothingAndTheReplyWaitsOnTheClipboard)
+{
+    QProcess& program = start();
+    ASSERT_FALSE(wait_for_window_of(program).isEmpty());
+    const QStringList window_names = shown_window_names(program);
+    TextBoxClient behind;
+    auto chat = std::make_unique<TextBoxClient>();
+    for (const TextBoxClient* client : {&behind, chat.get()}) {
+        ASSERT_FALSE(client->window().isEmpty());
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), client->window()});
+        ASSERT_TRUE(wait_until_active(client->window()));
+    }
+
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")});
+    ASSERT_TRUE(
+        wait_for_shown(program, window_names + QStringList{ui_text(library::kLibraryCaption)}));
+    const QString closed = chat->window();
+    chat.reset();
+    ASSERT_TRUE(wait_until_gone(closed));
+    xdotool({QStringLiteral("type"), QStringLiteral("jf")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+    ASSERT_TRUE(
+        wait_for_shown(program, window_names + QStringList{ui_text(companion::kCopiedNote)}))
+        << "the line is said";
+    EXPECT_EQ(x_clipboard(), first_found(folder_, "jf"));
+    EXPECT_EQ(behind.text(), "") << "nothing typed into the window that took the focus";
 }
 
 TEST_F(SessionInstanceTest, LinesThatAreNoRequestChangeNothing)
