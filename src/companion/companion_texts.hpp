@@ -52,6 +52,12 @@ inline constexpr std::string_view kHotkeyUnknownAfter =
 // programs (its GlobalShortcuts portal).
 inline constexpr std::string_view kPortalShortcutDescription = "打开快捷话术选择框";
 
+// Told once where the desktop bound another key for the picker than the one
+// offered (this, then the desktop's words for the key), or none.
+inline constexpr std::string_view kBoundKeyBefore = "桌面把打开话术选择框的快捷键设为 ";
+inline constexpr std::string_view kBoundKeyNone =
+    "桌面没有为话术选择框设定快捷键，可以在桌面的键盘快捷键设置里设定。";
+
 // 配置.ini: the desktop's leave for the program to type the picked reply into
 // the chat (its RemoteDesktop portal). The token lets a later start in
 // without asking the seller again; it is no secret, but it is the desktop's,

@@ -4,7 +4,9 @@
 #include <QDBusConnection>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
+#include "companion/bound_key_note.hpp"
 #include "companion/companion_texts.hpp"
 #include "companion/hotkey.hpp"
 #include "host/charset.hpp"
@@ -123,6 +125,16 @@ void give_back_memory_while_hidden(MainWindow& window, PickerWindow& picker)
                      Qt::QueuedConnection);
 }
 
+// What the seller must learn of the key the desktop bound: nothing when it
+// is the one offered.
+std::optional<QString> bound_key_note(HostServices& host, const GlobalShortcutsPortal& shortcuts)
+{
+    const std::optional<Text> note =
+        companion::bound_key_note(companion::read_hotkey(written_picker_key(host)),
+                                  from_desktop_text(shortcuts.trigger_described()));
+    return note ? std::optional(to_desktop_text(*note)) : std::nullopt;
+}
+
 } // namespace
 
 std::unique_ptr<Tray> make_tray(Program& program)
@@ -166,17 +178,33 @@ int run_companion(const Text& program_directory, companion::StartRequest request
     const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     std::unique_ptr<GlobalShortcutsPortal> shortcuts;
     std::unique_ptr<RemoteDesktopPortal> typist;
+    bool started = false;
+    std::optional<QString> bound_key_line;
     return run_program(program_directory, !hidden, [&](Program& program) {
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
         give_back_memory_while_hidden(program.window(), *picker);
+        // Which key the desktop bound for the picker, told once the program
+        // is on screen: in the tray, which keeps it in its tooltip, or else in
+        // a box that waits for nobody.
+        const auto tell_bound_key = [&] {
+            if (!started || !bound_key_line)
+                return;
+            const QString line = *std::exchange(bound_key_line, std::nullopt);
+            if (tray)
+                tray->tell_picker_key(line);
+            else
+                show_warning_box(program.window(), line, false);
+        };
         // Whether the desktop shows a tray may be a question on the session
         // bus, and the picker made ready for its first key takes a few
         // milliseconds: both wait until the window is on screen.
-        const auto after_start = [&] {
+        const auto after_start = [&, tell_bound_key] {
             tray = make_tray(program);
             picker->prepare();
+            started = true;
+            tell_bound_key();
         };
         if (hidden)
             after_start();
@@ -209,6 +237,14 @@ int run_companion(const Text& program_directory, companion::StartRequest request
                 typist = std::make_unique<RemoteDesktopPortal>(
                     program.host(), QDBusConnection::sessionBus(), kPortalPatienceMs);
                 shortcuts = bind_picker_key(program.host(), program.window());
+                QObject::connect(shortcuts.get(), &GlobalShortcutsPortal::state_changed,
+                                 picker.get(),
+                                 [&, tell_bound_key](GlobalShortcutsPortal::State state) {
+                                     if (state != GlobalShortcutsPortal::State::Bound)
+                                         return;
+                                     bound_key_line = bound_key_note(program.host(), *shortcuts);
+                                     tell_bound_key();
+                                 });
                 QObject::connect(shortcuts.get(), &GlobalShortcutsPortal::activated, picker.get(),
                                  [&](const QString& token) {
                                      hand_token_to_qt(token.toStdString());

@@ -50,6 +50,23 @@ QString session_handle(const QVariantMap& results)
 
 Q_DECLARE_METATYPE(Shortcut)
 
+namespace {
+
+// The desktop's words for the key it bound to the picker, from the answer
+// to BindShortcuts; empty when it bound none.
+QString described_trigger(const QVariantMap& results)
+{
+    const QVariant shortcuts = results.value(QStringLiteral("shortcuts"));
+    if (!shortcuts.canConvert<QDBusArgument>())
+        return {};
+    for (const Shortcut& shortcut : qdbus_cast<QList<Shortcut>>(shortcuts))
+        if (shortcut.id == QLatin1String(kShortcutId))
+            return shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+    return {};
+}
+
+} // namespace
+
 GlobalShortcutsPortal::GlobalShortcutsPortal(QDBusConnection bus, QString trigger, int bound_ms)
     : bus_(std::move(bus)), trigger_(std::move(trigger)), bound_ms_(bound_ms)
 {
@@ -83,11 +100,12 @@ void GlobalShortcutsPortal::bind(const QString& session)
          QStringLiteral("BindShortcuts"),
          {QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts), QString()},
          {}},
-        bound_ms_, this, [this](portal::Answer answer, const QVariantMap& /*results*/) {
+        bound_ms_, this, [this](portal::Answer answer, const QVariantMap& results) {
             if (answer != portal::Answer::Granted) {
                 settle(State::Unavailable);
                 return;
             }
+            described_ = described_trigger(results);
             bus_.connect(QLatin1String(portal::kService), QLatin1String(portal::kPath),
                          QLatin1String(kInterface), QStringLiteral("Activated"), this,
                          SLOT(on_activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));

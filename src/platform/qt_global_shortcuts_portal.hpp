@@ -20,6 +20,9 @@ public:
     GlobalShortcutsPortal(QDBusConnection bus, QString trigger, int bound_ms);
 
     State state() const { return state_; }
+    // Once bound, the desktop's words for the key it bound ("Ctrl+Alt+K"),
+    // which may be another than the one offered; empty when it bound none.
+    const QString& trigger_described() const { return described_; }
 
 signals:
     // The seller pressed the bound key; the desktop's activation token, for
@@ -39,5 +42,6 @@ private:
     QString trigger_;
     int bound_ms_;
     QString session_;
+    QString described_;
     State state_ = State::Asking;
 };

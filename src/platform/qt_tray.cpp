@@ -58,6 +58,12 @@ Tray::Tray(HostServices& host, QWidget& window, QString program_path, const Acti
 
 Tray::~Tray() = default;
 
+void Tray::tell_picker_key(const QString& line)
+{
+    icon_->setToolTip(window_.windowTitle() + QLatin1Char('\n') + line);
+    icon_->showMessage(window_.windowTitle(), line, QSystemTrayIcon::Information);
+}
+
 bool Tray::available()
 {
     return QSystemTrayIcon::isSystemTrayAvailable();

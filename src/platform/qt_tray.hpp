@@ -35,6 +35,10 @@ public:
     // (配置.ini [托盘] 关闭窗口时留在托盘=1).
     bool stays_on_close() const;
 
+    // Tells the seller which key opens the picker, in the tray's own
+    // message, and keeps it in the icon's tooltip.
+    void tell_picker_key(const QString& line);
+
     QMenu& menu() { return *menu_; }
 
 private:

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,33 @@ TEST_P(Portals, TheBoundKeySaysWhenItIsPressed)
         // one round of events after the answer has delivered it.
         process_events();
         EXPECT_EQ(activated.count(), 0);
+    }
+}
+
+// The desktop may bind another key than the one offered, or none: the
+// program hears which, in the desktop's own words, to tell the seller.
+using BoundKey = AppFixture;
+
+TEST_F(BoundKey, TheDesktopsWordsForTheKeyItBoundAreHeard)
+{
+    struct Case {
+        std::optional<QString> answered; // none: the preferred trigger
+        QString heard;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, QStringLiteral("CTRL+ALT+k")},
+        {QStringLiteral("Ctrl+Shift+Y"), QStringLiteral("Ctrl+Shift+Y")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heard.toStdString());
+        PrivatePortal portal(PrivatePortal::Mode::Allow, c.answered);
+        ASSERT_TRUE(portal.ready());
+        GlobalShortcutsPortal shortcuts(portal.connection(), QStringLiteral("CTRL+ALT+k"),
+                                        kAnswerBoundMs);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return shortcuts.state() == GlobalShortcutsPortal::State::Bound; }, kPatienceMs));
+        EXPECT_EQ(shortcuts.trigger_described(), c.heard);
     }
 }
 

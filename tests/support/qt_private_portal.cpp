@@ -32,7 +32,7 @@ QString mode_word(PrivatePortal::Mode mode)
 
 } // namespace
 
-PrivatePortal::PrivatePortal(Mode mode)
+PrivatePortal::PrivatePortal(Mode mode, std::optional<QString> trigger)
 {
     bus_.start(QStringLiteral("dbus-daemon"),
                {QStringLiteral("--session"), QStringLiteral("--nofork"),
@@ -50,7 +50,10 @@ PrivatePortal::PrivatePortal(Mode mode)
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     portal_.setProcessEnvironment(environment);
     portal_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    portal_.start(stand_in_program(), {mode_word(mode)});
+    QStringList arguments = {mode_word(mode)};
+    if (trigger)
+        arguments << *trigger;
+    portal_.start(stand_in_program(), arguments);
     ready_ = portal_.waitForStarted() &&
              QTest::qWaitFor([this] { return portal_.canReadLine(); }, kPatienceMs) &&
              portal_.readLine().trimmed() == "ready";

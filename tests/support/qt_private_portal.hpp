@@ -8,12 +8,15 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class PrivatePortal {
 public:
     enum class Mode { Allow, Refuse, Silent, Missing };
 
-    explicit PrivatePortal(Mode mode);
+    // `trigger`: the desktop's words for a key it binds (by default the
+    // trigger the program preferred; empty: it binds none).
+    explicit PrivatePortal(Mode mode, std::optional<QString> trigger = std::nullopt);
     ~PrivatePortal();
     PrivatePortal(const PrivatePortal&) = delete;
     PrivatePortal& operator=(const PrivatePortal&) = delete;

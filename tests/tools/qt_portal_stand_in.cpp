@@ -4,11 +4,13 @@
 // answers the GlobalShortcuts and RemoteDesktop methods the program calls,
 // through Request objects and their Response signal, as the portal does.
 //
-//   qt_portal_stand_in allow|refuse|silent
+//   qt_portal_stand_in allow|refuse|silent [TRIGGER]
 //
 // allow grants everything; refuse grants the sessions but the seller says no
 // (Response 1) to binding the key and to the keyboard; silent answers each
-// method with its request and then never a Response. Prints "ready" once the
+// method with its request and then never a Response. A bound key is
+// answered with TRIGGER as the desktop's words for it (by default the
+// trigger the program preferred; empty: the desktop bound none). Prints "ready" once the
 // name is owned, then one line per call: the method and what the program
 // asked. The method Activate of the interface example.PortalStandIn presses
 // the bound key: the Activated signal of the last key session, with an
@@ -19,9 +21,11 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -46,28 +50,50 @@ QString caller_element(const QDBusMessage& message)
     return sender;
 }
 
-// The shortcuts BindShortcuts names: "id preferred_trigger" each.
-QStringList shortcuts_asked(const QVariant& argument)
+// One shortcut as BindShortcuts takes and answers it: (sa{sv}).
+struct Shortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const Shortcut& shortcut)
 {
-    QStringList shortcuts;
-    const auto list = argument.value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-        QString id;
-        QVariantMap properties;
-        list.beginStructure();
-        list >> id >> properties;
-        list.endStructure();
-        shortcuts << id + QLatin1Char(' ') +
-                         properties.value(QStringLiteral("preferred_trigger")).toString();
-    }
-    list.endArray();
-    return shortcuts;
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, Shortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shortcut)
+
+namespace {
+
+// "id preferred_trigger" of each shortcut.
+QStringList shortcuts_asked(const QList<Shortcut>& shortcuts)
+{
+    QStringList asked;
+    for (const Shortcut& shortcut : shortcuts)
+        asked << shortcut.id + QLatin1Char(' ') +
+                     shortcut.properties.value(QStringLiteral("preferred_trigger")).toString();
+    return asked;
 }
 
 class Portal : public QDBusVirtualObject {
 public:
-    explicit Portal(QString mode) : mode_(std::move(mode)) {}
+    Portal(QString mode, std::optional<QString> trigger)
+        : mode_(std::move(mode)), trigger_(std::move(trigger))
+    {
+    }
 
     QString introspect(const QString& /*path*/) const override { return {}; }
 
@@ -117,8 +143,11 @@ public:
             return false;
         const auto options = qdbus_cast<QVariantMap>(arguments.last());
         QString asked;
-        if (member == QLatin1String("BindShortcuts") && arguments.size() == 4)
-            asked = shortcuts_asked(arguments[1]).join(QLatin1Char(';'));
+        QList<Shortcut> shortcuts;
+        if (member == QLatin1String("BindShortcuts") && arguments.size() == 4) {
+            shortcuts = qdbus_cast<QList<Shortcut>>(arguments[1]);
+            asked = shortcuts_asked(shortcuts).join(QLatin1Char(';'));
+        }
         if (member == QLatin1String("SelectDevices"))
             asked = QStringLiteral("types=%1 persist_mode=%2 restore_token=%3")
                         .arg(options.value(QStringLiteral("types")).toUInt())
@@ -145,6 +174,15 @@ public:
             (interface == QLatin1String(kShortcuts) ? shortcut_session_ : keyboard_session_) =
                 session;
         }
+        if (member == QLatin1String("BindShortcuts") && code == 0) {
+            for (Shortcut& shortcut : shortcuts)
+                shortcut.properties = {
+                    {QStringLiteral("trigger_description"),
+                     trigger_.value_or(
+                         shortcut.properties.value(QStringLiteral("preferred_trigger"))
+                             .toString())}};
+            results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(shortcuts));
+        }
         if (member == QLatin1String("Start") && code == 0) {
             results.insert(QStringLiteral("devices"), uint(1));
             results.insert(QStringLiteral("restore_token"),
@@ -159,6 +197,7 @@ public:
 
 private:
     QString mode_;
+    std::optional<QString> trigger_;
     QString shortcut_session_;
     QString keyboard_session_;
     int starts_ = 0;
@@ -172,10 +211,12 @@ int main(int argc, char** argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode != QLatin1String("allow") && mode != QLatin1String("refuse") &&
         mode != QLatin1String("silent")) {
-        std::fputs("usage: qt_portal_stand_in allow|refuse|silent\n", stderr);
+        std::fputs("usage: qt_portal_stand_in allow|refuse|silent [TRIGGER]\n", stderr);
         return 2;
     }
-    Portal portal(mode);
+    qDBusRegisterMetaType<Shortcut>();
+    qDBusRegisterMetaType<QList<Shortcut>>();
+    Portal portal(mode, argc > 2 ? std::optional(QString::fromLocal8Bit(argv[2])) : std::nullopt);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(QLatin1String(kPath), &portal) ||
         !bus.registerService(QLatin1String(kService))) {
