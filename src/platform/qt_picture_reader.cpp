@@ -33,8 +33,13 @@ decode_checked(std::variant<material::CheckedPicture, material::PictureRefusal> 
         return refused(*refusal);
     auto& picture = std::get<material::CheckedPicture>(checked);
     // Qt's own bound (256 MB by default in Qt 6) is set to ours, so the
-    // decoder refuses what the header check might let pass.
-    QImageReader::setAllocationLimit(material::kPictureAllocationLimitMb);
+    // decoder refuses what the header check might let pass. Set once: the
+    // pictures of a stamp are decoded on several threads at once.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(material::kPictureAllocationLimitMb);
+        return true;
+    }();
+    (void)limited;
     QByteArray bytes = QByteArray::fromStdString(picture.bytes);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
