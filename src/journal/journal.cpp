@@ -17,18 +17,24 @@ void bring_box_to_front(HostServices& host)
 
 } // namespace
 
+Text rewrite_with_phrases(HostServices& host, const Text& text)
+{
+    // One copy of the text goes through the pairs in order, each on the last
+    // one's result: the same text as pair by pair through the box, without
+    // reading and writing a large text thrice.
+    Text rewritten = text;
+    for (const PhrasePair& pair : kPhrasePairs)
+        rewritten = replace_substring(rewritten, host.get_content(pair.old_box),
+                                      host.get_content(pair.new_box), 1, kReplacementsPerPress,
+                                      /*ignore_case=*/true);
+    return join_texts({rewritten, host.get_content(control::我的版权)});
+}
+
 void replace_phrases(HostServices& host)
 {
-    // One copy of the box's text goes through the pairs in order, each on the
-    // last one's result, and the box is written once: the same text as pair by
-    // pair through the box, without reading and writing a large text thrice.
     bring_box_to_front(host);
-    Text text = host.get_content(control::编辑框0);
-    for (const PhrasePair& pair : kPhrasePairs)
-        text = replace_substring(text, host.get_content(pair.old_box),
-                                 host.get_content(pair.new_box), 1, kReplacementsPerPress,
-                                 /*ignore_case=*/true);
-    host.set_content(control::编辑框0, join_texts({text, host.get_content(control::我的版权)}));
+    host.set_content(control::编辑框0,
+                     rewrite_with_phrases(host, host.get_content(control::编辑框0)));
 }
 
 void copy_text(HostServices& host)

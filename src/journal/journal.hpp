@@ -8,6 +8,9 @@
 
 namespace journal {
 
+// The text rewritten with the seller's three phrase pairs and footer as they
+// stand in the assistant's boxes: what 替换 makes of the large box's text.
+Text rewrite_with_phrases(HostServices& host, const Text& text);
 // Replaces each old phrase by its new phrase (pairs in order, Latin letters
 // matched in any case, at most 200 per pair and press), then appends the footer.
 void replace_phrases(HostServices& host);
