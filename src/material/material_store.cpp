@@ -174,6 +174,20 @@ PostChange MaterialStore::add_post(HostServices& host, const Text& text,
                          }});
 }
 
+PostChange MaterialStore::remove_post(HostServices& host, std::uint64_t number)
+{
+    return change(host, {{}, [number](std::vector<Post>& posts) {
+                             const auto post =
+                                 std::find_if(posts.begin(), posts.end(), [number](const Post& p) {
+                                     return p.number == number;
+                                 });
+                             if (post == posts.end())
+                                 return PostChange::NoSuchPost;
+                             posts.erase(post);
+                             return PostChange::Saved;
+                         }});
+}
+
 PostChange MaterialStore::reorder_pictures(HostServices& host, std::uint64_t number,
                                            const std::vector<std::size_t>& order)
 {

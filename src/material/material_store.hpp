@@ -55,6 +55,9 @@ public:
     // Stores the pictures (each once) and a new post of them made at `now`.
     PostChange add_post(HostServices& host, const Text& text, std::vector<CheckedPicture> pictures,
                         std::uint64_t now);
+    // Takes the post out of the library. Its pictures stay in the pictures
+    // folder: another post may show the same one.
+    PostChange remove_post(HostServices& host, std::uint64_t number);
     // The post's pictures in a new order: `order[i]` is the place the i-th
     // picture had.
     PostChange reorder_pictures(HostServices& host, std::uint64_t number,

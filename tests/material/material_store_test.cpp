@@ -144,6 +144,29 @@ TEST_F(MaterialStoreTest, PicturesAreReorderedOnlyIntoAnOrderOfThemAll)
               (std::vector<std::string>{before[2], before[0], before[1]}));
 }
 
+TEST_F(MaterialStoreTest, ARemovedPostIsGoneFromTheFileAndItsPicturesStay)
+{
+    MaterialStore store(folder);
+    store.load();
+    ASSERT_EQ(store.add_post(host, gbk("留下"), {picture("shared")}, 1), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("删掉"), {picture("shared"), picture("own")}, 2),
+              PostChange::Saved);
+    const std::uint64_t removed = store.posts().front().number;
+
+    // Another copy took it out first: nothing to remove, nothing else touched.
+    MaterialStore other(folder);
+    other.load();
+    ASSERT_EQ(other.remove_post(host, removed), PostChange::Saved);
+    EXPECT_EQ(other.remove_post(host, removed), PostChange::NoSuchPost);
+    ASSERT_EQ(store.remove_post(host, removed), PostChange::Saved);
+
+    MaterialStore again(folder);
+    ASSERT_EQ(again.load(), PostsState::Loaded);
+    EXPECT_EQ(texts_of(again, again.search(Text())), (std::vector<Text>{"留下"}));
+    // A picture of a removed post may be another's; none is deleted.
+    EXPECT_EQ(files_in(pictures_folder).size(), 2U);
+}
+
 TEST_F(MaterialStoreTest, PostsComeNewestFirstAndAreFoundByTextOrPinyinInitials)
 {
     MaterialStore store(folder);
