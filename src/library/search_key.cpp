@@ -13,14 +13,26 @@ namespace library {
 
 namespace {
 
-// The key is two halves of one length. The first holds four parts (title,
-// text, title initials, text initials), each ended by kPartEnd; no query
-// word holds it, so no word is found across two parts. The second half marks,
-// byte for byte, where a word of the first half starts.
+// The key is the parts, then a bit for each of their bytes telling where a
+// word starts (eight to a byte, lowest bit first). The parts are four (title,
+// text, title initials, text initials), each ended by kPartEnd; no query word
+// holds it, so no word is found across two parts. Bits rather than a byte for
+// each byte of the parts: the keys of a library are held for as long as the
+// program runs.
 constexpr char kPartEnd = '\x1f';
-constexpr char kWordStart = '\x01';
-constexpr char kWordInside = '\x02';
 enum Part : std::size_t { kTitle, kText, kTitleInitials, kTextInitials, kParts };
+
+// A key of n bytes of parts is n + ceil(n / 8) bytes long: nine bytes for
+// each eight of the parts, and one more for a rest of one to seven.
+std::size_t parts_length(std::size_t key_length)
+{
+    return key_length - (key_length + 8) / 9;
+}
+
+bool starts_word(std::string_view bits, std::size_t at)
+{
+    return ((static_cast<unsigned char>(bits[at / 8]) >> (at % 8)) & 1U) != 0;
+}
 
 icu::UnicodeString folded(const Text& text)
 {
@@ -46,20 +58,18 @@ Kind kind_of(UChar32 c)
 
 struct KeyBuilder {
     std::string parts;
-    std::string starts;
+    std::string starts; // the bits
 
     void append(std::string_view bytes, bool word_start)
     {
+        const std::size_t at = parts.size();
         parts += bytes;
-        starts += word_start ? kWordStart : kWordInside;
-        starts.append(bytes.size() - 1, kWordInside);
+        starts.resize((parts.size() + 7) / 8);
+        if (word_start)
+            starts[at / 8] = static_cast<char>(starts[at / 8] | (1U << (at % 8)));
     }
 
-    void end_part()
-    {
-        parts += kPartEnd;
-        starts += kPartEnd;
-    }
+    void end_part() { append(std::string_view(&kPartEnd, 1), false); }
 
     // The folded text as it is, or its initials.
     void append_part(const icu::UnicodeString& text, bool initials)
@@ -98,8 +108,8 @@ std::size_t rank_of(std::size_t part, bool word_start)
 // The best rank of the word anywhere in the key.
 std::size_t best_rank(std::string_view key, const std::string& word)
 {
-    const std::string_view parts = key.substr(0, key.size() / 2);
-    const std::string_view starts = key.substr(key.size() / 2);
+    const std::string_view parts = key.substr(0, parts_length(key.size()));
+    const std::string_view starts = key.substr(parts.size());
     std::size_t best = kNotFound;
     std::size_t part = 0;
     std::size_t part_end = parts.find(kPartEnd);
@@ -109,7 +119,7 @@ std::size_t best_rank(std::string_view key, const std::string& word)
             ++part;
             part_end = parts.find(kPartEnd, part_end + 1);
         }
-        best = std::min(best, rank_of(part, starts[at] == kWordStart));
+        best = std::min(best, rank_of(part, starts_word(starts, at)));
     }
     return best;
 }

@@ -152,6 +152,44 @@ TEST_F(Search, TitleBeforeTextWordStartBeforeInsideTypedBeforeInitials)
         EXPECT_EQ(found(c.query), c.titles) << "query \"" << c.query << "\"";
 }
 
+TEST_F(Search, WordStartsHoldAtEveryPlaceOfTheKey)
+{
+    // A word after 1 to 17 letters or characters, once starting a word of
+    // its own and once inside one: every place of the key's first 70 bytes,
+    // as typed and as initials, keys of every length.
+    const std::size_t places = *library.add_group(gbk("位置"));
+    std::string latin_starts, latin_insides, chinese_starts, chinese_insides;
+    const auto joined = [](std::string& titles, const std::string& title) {
+        titles += (titles.empty() ? "" : "|") + title;
+    };
+    for (std::size_t before = 1; before <= 17; ++before) {
+        std::string characters;
+        for (std::size_t i = 0; i < before; ++i)
+            characters += "字";
+        const std::vector<std::pair<std::string, std::string*>> titles = {
+            {std::string(before, 'x') + " pack", &latin_starts},
+            {std::string(before, 'x') + "pack", &latin_insides},
+            {characters + "，馒头", &chinese_starts},
+            {characters + "馒头", &chinese_insides},
+        };
+        for (const auto& [title, expected] : titles) {
+            add(places, title, "");
+            joined(*expected, title);
+        }
+    }
+    struct Case {
+        std::string_view query;
+        std::string titles;
+    };
+    const std::vector<Case> cases = {
+        {"pack", latin_starts + "|" + latin_insides},
+        {"馒头", chinese_starts + "|" + chinese_insides},
+        {"mt", chinese_starts + "|" + chinese_insides},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(found(c.query), c.titles) << "query \"" << c.query << "\"";
+}
+
 TEST_F(Search, OwnReplyFoundByTextAndInitialsIsCopiedWithThePlaceholdersFilled)
 {
     RecordingHost host;
