@@ -53,9 +53,7 @@ std::string line_of(const Reply& reply)
 } // namespace
 
 LibraryIndex::LibraryIndex(std::shared_ptr<const LoadedLibrary> loaded, const LibraryIndex* earlier)
-    : loaded_(std::move(loaded)),
-      lines_(loaded_->library, line_of, earlier ? &earlier->lines_ : nullptr),
-      search_(loaded_->library, earlier ? &earlier->search_ : nullptr)
+    : loaded_(std::move(loaded)), search_(loaded_->library, earlier ? &earlier->search_ : nullptr)
 {
 }
 
@@ -69,10 +67,10 @@ std::optional<ReplyLibrary::Place> LibraryIndex::place_of(ReplyId id) const
     return library().place_of(id);
 }
 
-std::string_view LibraryIndex::line(ReplyId id) const
+std::string LibraryIndex::line(ReplyId id) const
 {
-    const auto place = place_of(id);
-    return place ? std::string_view(lines_.at(*place)) : std::string_view();
+    const Reply* reply = find(id);
+    return reply ? line_of(*reply) : std::string();
 }
 
 std::vector<ReplyId> LibraryIndex::filter(const Text& query,

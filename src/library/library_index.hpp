@@ -1,9 +1,11 @@
 #pragma once
 // The library as the windows list it, made once per change of the library:
 // each reply found by its id in constant time, its line of the list (title
-// and the start of its text, UTF-8 as the desktop shows it) made once, and
-// the search. Lines and search keys are taken over from the index before
-// for every reply the change did not touch (see made_texts.hpp).
+// and the start of its text, UTF-8 as the desktop shows it), and the search.
+// Search keys are taken over from the index before for every reply the
+// change did not touch (see made_texts.hpp). Lines are made when asked for:
+// a list asks only for the rows it draws, and a program idling in the tray
+// holds no line.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,7 +15,6 @@
 
 #include "host/text.hpp"
 #include "library/library_store.hpp"
-#include "library/made_texts.hpp"
 #include "library/reply_search.hpp"
 
 namespace library {
@@ -27,7 +28,7 @@ public:
     const Reply* find(ReplyId id) const;
     std::optional<ReplyLibrary::Place> place_of(ReplyId id) const;
     // "title　—　text", the text on one line and cut after 60 characters.
-    std::string_view line(ReplyId id) const;
+    std::string line(ReplyId id) const;
     const ReplySearch& search() const { return search_; }
 
     // The search's matches that lie in the groups (ascending indices).
@@ -35,7 +36,6 @@ public:
 
 private:
     std::shared_ptr<const LoadedLibrary> loaded_;
-    MadeTexts lines_;
     ReplySearch search_;
 };
 

@@ -58,11 +58,4 @@ MadeTexts::MadeTexts(const ReplyLibrary& library, Make make, const MadeTexts* ea
     }
 }
 
-const std::string& MadeTexts::at(ReplyLibrary::Place place) const
-{
-    const Group& group = groups_[place.group];
-    const ReplyList::Where where = group.replies.locate(place.index);
-    return *group.made[where.run]->texts[where.at];
-}
-
 } // namespace library

@@ -1,6 +1,6 @@
 #pragma once
-// A text made of each reply of a library (its line in the list, its search
-// key), kept beside the run of replies it was made of (see reply_list.hpp).
+// A text made of each reply of a library (its search key), kept beside the
+// run of replies it was made of (see reply_list.hpp).
 // Made again of a changed library, it takes over whatever was made of a run
 // it had before, and in a run that changed what was made of each reply whose
 // title and text did not: a change costs the replies it changed, not the
@@ -20,8 +20,6 @@ public:
 
     MadeTexts(const ReplyLibrary& library, Make make, const MadeTexts* earlier);
 
-    // Of the reply at that place of the library it was made of.
-    const std::string& at(ReplyLibrary::Place place) const;
     // Each reply of that library in its order, with what was made of it.
     template <class Visit>
     void each(Visit&& visit) const
