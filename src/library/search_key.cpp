@@ -153,7 +153,13 @@ std::string make_search_key(const Text& title, const Text& text)
     key.append_part(text_folded, false);
     key.append_part(title_folded, true);
     key.append_part(text_folded, true);
-    return key.parts + key.starts;
+    // Of its exact length: `parts + starts` would grow a copy of the parts,
+    // keeping up to twice their room for as long as the key is held.
+    std::string joined;
+    joined.reserve(key.parts.size() + key.starts.size());
+    joined += key.parts;
+    joined += key.starts;
+    return joined;
 }
 
 std::optional<std::size_t> search_rank(std::string_view key, const std::vector<std::string>& words)
