@@ -107,6 +107,23 @@ int run_with_input(const std::vector<std::string>& arguments, std::string_view i
     return WEXITSTATUS(status);
 }
 
+// The lines of an Apache log, read by `read_one`, once it holds at least
+// `at_least` of them or the bound passed.
+template <typename Line, typename ReadOne>
+std::vector<Line> logged_lines(const std::string& path, std::size_t at_least, ReadOne read_one)
+{
+    const auto give_up = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+        std::vector<Line> lines;
+        std::istringstream log(whole_file(path));
+        for (Line line; read_one(log, line);)
+            lines.push_back(line);
+        if (lines.size() >= at_least || std::chrono::steady_clock::now() >= give_up)
+            return lines;
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
 std::string configuration(const std::string& root, int port, bool as_root)
 {
     std::ostringstream c;
@@ -124,6 +141,8 @@ std::string configuration(const std::string& root, int port, bool as_root)
       << "LogLevel warn\n"
       << "LogFormat \"%m %U %>s %B %O\" requests\n"
       << "CustomLog " << root << "/requests.log requests\n"
+      << "LogFormat \"%>s %I %O\" traffic\n"
+      << "CustomLog " << root << "/traffic.log traffic\n"
       << "StartServers 1\nServerLimit 2\nThreadsPerChild 25\nMaxRequestWorkers 50\n"
       << "MinSpareThreads 5\nMaxSpareThreads 50\n"
       << "KeepAlive On\n"
@@ -262,13 +281,20 @@ bool WebDavServer::served_exists(std::string_view path) const
     return fs::exists(dir_.file("www/" + std::string(path)), ec);
 }
 
-std::vector<std::string> WebDavServer::requests() const
+std::vector<std::string> WebDavServer::requests(std::size_t at_least) const
 {
-    std::vector<std::string> lines;
-    std::istringstream log(whole_file(dir_.file("requests.log")));
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
+    return logged_lines<std::string>(dir_.file("requests.log"), at_least,
+                                     [](std::istream& log, std::string& line) {
+                                         return static_cast<bool>(std::getline(log, line));
+                                     });
+}
+
+std::vector<WebDavServer::Traffic> WebDavServer::traffic(std::size_t at_least) const
+{
+    return logged_lines<Traffic>(
+        dir_.file("traffic.log"), at_least, [](std::istream& log, Traffic& line) {
+            return static_cast<bool>(log >> line.status >> line.received >> line.sent);
+        });
 }
 
 void WebDavServer::give_to_server(const std::string& path) const

@@ -50,8 +50,20 @@ public:
 
     // The lines Apache logged for each request so far: "<method> <path>
     // <status> <body bytes> <bytes sent with the head>", e.g.
-    // "GET /dav/team.txt 304 0 178".
-    std::vector<std::string> requests() const;
+    // "GET /dav/team.txt 304 0 178". Apache writes a request's line only
+    // after its answer went out, so a caller who knows how many requests were
+    // answered waits for at least that many lines (up to a bound).
+    std::vector<std::string> requests(std::size_t at_least = 0) const;
+
+    // What each request so far cost on its connection, as mod_logio counts
+    // it: the bytes received (request line, head and body) and sent (head and
+    // body), in the order of requests(); waiting as requests() does.
+    struct Traffic {
+        int status = 0;
+        long long received = 0;
+        long long sent = 0;
+    };
+    std::vector<Traffic> traffic(std::size_t at_least = 0) const;
 
     // Stops the server and waits for it (the destructor does it too); the
     // server's CPU time is then counted in this process's RUSAGE_CHILDREN.

@@ -150,7 +150,7 @@ TEST_F(Subscribing, AnUnchangedPackCostsOneRequestWithoutABody)
     const Subscription before = held();
     const std::size_t requests = server.requests().size();
     const FetchOutcome outcome = fetch(before);
-    ASSERT_EQ(server.requests().size(), requests + 1);
+    ASSERT_EQ(server.requests(requests + 1).size(), requests + 1);
     EXPECT_TRUE(server.requests().back().starts_with("GET /dav/")) << server.requests().back();
     EXPECT_NE(server.requests().back().find(" 304 0 "), std::string::npos)
         << server.requests().back();

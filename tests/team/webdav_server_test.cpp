@@ -18,6 +18,10 @@ struct Answer {
     long status = 0;
     std::string body;
     std::string etag;
+    // As the client counted them: what it sent and what came back, head and
+    // body each.
+    long long sent = 0;
+    long long received = 0;
 };
 
 struct Request {
@@ -69,8 +73,19 @@ Answer send(const WebDavServer& server, const Request& request)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &take_etag);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer.etag);
-    if (curl_easy_perform(curl) == CURLE_OK)
+    if (curl_easy_perform(curl) == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+        // The body given as POSTFIELDS goes out with the head and is
+        // counted in the request's size.
+        long request = 0;
+        long head_received = 0;
+        curl_off_t body_received = 0;
+        curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &request);
+        curl_easy_getinfo(curl, CURLINFO_HEADER_SIZE, &head_received);
+        curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &body_received);
+        answer.sent = request;
+        answer.received = head_received + body_received;
+    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return answer;
@@ -135,9 +150,41 @@ TEST(WebDavServer, ServesTheFolderToItsUsersAndPlainFilesToAnyone)
     EXPECT_EQ(changed.status, 200);
     EXPECT_EQ(changed.body, "tampered on the server");
 
-    const std::vector<std::string> logged = server.requests();
+    const std::vector<std::string> logged = server.requests(5);
     ASSERT_EQ(logged.size(), 5U);
     EXPECT_EQ(logged[3].substr(0, logged[3].rfind(' ')), "GET /pack.txt 304 0");
+}
+
+TEST(WebDavServer, CountsEachRequestsBytesAsTheClientDid)
+{
+    WebDavServer server;
+    server.write_served("dav/pack.txt", std::string(3000, 'p'));
+    const Answer first = send(server, {"GET", "/dav/pack.txt", upline(), "", ""});
+    // Each request's line is waited for before the next is sent: workers log
+    // in the order they finish, after their answers went out.
+    server.traffic(1);
+    const std::vector<Request> requests{
+        {"GET", "/dav/pack.txt", std::nullopt, "", ""},
+        {"GET", "/dav/pack.txt", upline(), "", ""},
+        {"GET", "/dav/pack.txt", upline(), "", first.etag},
+        {"PUT", "/dav/other.txt", upline(), std::string(500, 'q'), ""},
+    };
+    std::vector<Answer> answers;
+    std::vector<WebDavServer::Traffic> counted;
+    for (const Request& request : requests) {
+        answers.push_back(send(server, request));
+        counted = server.traffic(answers.size() + 1);
+    }
+
+    ASSERT_EQ(counted.size(), requests.size() + 1);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const WebDavServer::Traffic& logged = counted[i + 1];
+        EXPECT_EQ(logged.status, answers[i].status) << i;
+        EXPECT_EQ(logged.received, answers[i].sent) << i;
+        EXPECT_EQ(logged.sent, answers[i].received) << i;
+    }
+    EXPECT_GT(counted[2].sent, 3000) << "the body is counted";
+    EXPECT_GT(counted[4].received, 500) << "the body is counted";
 }
 
 TEST(WebDavServer, MakesFoldersAndLeavesNoProcessBehind)
