@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kGroups = 20;
-
 std::vector<std::string> reply_characters()
 {
     std::vector<std::string> characters;
@@ -42,7 +40,7 @@ library::ReplyLibrary large_library(int replies)
     std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
     library::ReplyLibrary library;
     const std::size_t first_own = library.groups().size();
-    for (int g = 0; g < kGroups; ++g)
+    for (int g = 0; g < kLargeLibraryGroups; ++g)
         library.add_group(gbk("分组") + std::to_string(g));
     for (int r = 0; r < replies; ++r) {
         std::string text;
@@ -50,7 +48,7 @@ library::ReplyLibrary large_library(int replies)
             text += characters[pick(random)];
         const std::string title =
             characters[pick(random)] + characters[pick(random)] + std::to_string(r);
-        const std::size_t group = first_own + static_cast<std::size_t>(r % kGroups);
+        const std::size_t group = first_own + static_cast<std::size_t>(r % kLargeLibraryGroups);
         const library::ReplyId id = *library.add_reply(group, gbk(title), gbk(text));
         if (r % 3 == 0)
             library.mark_used(id);

@@ -7,5 +7,6 @@
 #include "library/reply_library.hpp"
 
 inline constexpr int kLargeLibraryCharacters = 200; // in each reply
+inline constexpr int kLargeLibraryGroups = 20;      // of her own, the library's last
 
 library::ReplyLibrary large_library(int replies);
