@@ -62,6 +62,13 @@ bool QtKeyring::write(const std::string& name, std::string_view secret)
     return job.error() == QKeychain::NoError;
 }
 
+bool QtKeyring::remove(const std::string& name)
+{
+    QKeychain::DeletePasswordJob job(service());
+    run(job, name);
+    return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+}
+
 bool keyring_runs()
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();

@@ -14,6 +14,7 @@ public:
     // keyring asks the user first.
     team::SecretReading read(const std::string& name) const override;
     bool write(const std::string& name, std::string_view secret) override;
+    bool remove(const std::string& name) override;
 };
 
 // Whether a Secret Service runs, or is started on demand, on the session bus.

@@ -1,5 +1,8 @@
 #include "team/secret_files.hpp"
 
+#include <cerrno>
+#include <unistd.h>
+
 #include "host/text_functions.hpp"
 #include "team/private_file.hpp"
 
@@ -29,6 +32,12 @@ bool SecretFiles::write(const std::string& name, std::string_view secret)
 {
     return !folder_.empty() &&
            write_private_file(join_texts({folder_, "/", name}), secret, Replace::Always);
+}
+
+bool SecretFiles::remove(const std::string& name)
+{
+    return !folder_.empty() &&
+           (unlink(join_texts({folder_, "/", name}).c_str()) == 0 || errno == ENOENT);
 }
 
 } // namespace team

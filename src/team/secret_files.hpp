@@ -12,6 +12,7 @@ public:
     // A file that others may read is Failed: it is never used.
     SecretReading read(const std::string& name) const override;
     bool write(const std::string& name, std::string_view secret) override;
+    bool remove(const std::string& name) override;
 
 private:
     Text folder_;

@@ -39,6 +39,8 @@ public:
     // Keeps the secret under the name in place of what was kept; false when
     // it was not kept, and then what was kept stays.
     virtual bool write(const std::string& name, std::string_view secret) = 0;
+    // Forgets the secret kept under the name; true also when none was kept.
+    virtual bool remove(const std::string& name) = 0;
 };
 
 // The signing key's name.

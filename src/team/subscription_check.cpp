@@ -49,13 +49,6 @@ bool web_address(const Text& address)
            (address.starts_with("https://") && address.size() > 8);
 }
 
-Text team_label(const Subscription& subscription)
-{
-    if (subscription.team.empty())
-        return Text();
-    return gbk(kTeamNameStart) + subscription.team + gbk(kTeamNameEnd);
-}
-
 Text refusal_message(const FetchAnswer& answer)
 {
     switch (answer.failure) {
@@ -156,6 +149,13 @@ FetchOutcome take_answer(const Subscription& before, const FetchAnswer& answer,
 }
 
 } // namespace
+
+Text team_label(const Subscription& subscription)
+{
+    if (subscription.team.empty())
+        return Text();
+    return gbk(kTeamNameStart) + subscription.team + gbk(kTeamNameEnd);
+}
 
 PackChanges pack_changes(const library::StoredFile& before, const library::StoredFile& after)
 {

@@ -27,6 +27,9 @@ struct PackChanges {
 
 PackChanges pack_changes(const library::StoredFile& before, const library::StoredFile& after);
 
+// 团队「name」 as each line begins (GBK); empty before the first good pack.
+Text team_label(const Subscription& subscription);
+
 struct FetchOutcome {
     Subscription after;
     std::optional<std::string> pack; // a newer good pack, to keep in place of the held one

@@ -1,7 +1,8 @@
 #pragma once
 // The agent's subscriptions as a whole: a new one taken only once its first
-// pack came and checked out, with its password then kept in the secrets; and
-// every team fetched in turn, one team's trouble no other's.
+// pack came and checked out, with its password then kept in the secrets;
+// every team fetched in turn, one team's trouble no other's; and a team
+// forgotten with all that was kept for it.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ struct RefreshResult {
     // In the same order, one for each team.
     std::vector<Subscription> after;
     std::vector<Text> lines; // GBK
+    // The lines worth telling unasked, in the same order: a newer pack taken
+    // or a problem. A team whose pack is current tells nothing.
+    std::vector<Text> told;
+    bool packs_changed = false; // a newer pack replaced a team's pack file
     // Until the team's next fetch (next_fetch_wait): a team that fails or is
     // asked to wait backs off alone, the others stay on their half hour.
     std::vector<std::chrono::seconds> waits;
@@ -37,5 +42,17 @@ struct RefreshResult {
 RefreshResult refresh_subscriptions(const std::vector<Subscription>& subscriptions,
                                     const SecretStore& secrets, const Text& library_folder,
                                     const PackFetch& fetch, const Text& now);
+
+// Forgets the subscription to the address with its password in the secrets
+// and its pack file; the others stay as they were.
+std::vector<Subscription> unsubscribe(const std::vector<Subscription>& subscriptions,
+                                      const Text& address, SecretStore& secrets,
+                                      const Text& library_folder);
+// What the agent is told once it is forgotten (GBK).
+Text unsubscribed_line(const Subscription& subscription);
+
+// A team as the list of subscriptions shows it (GBK): its name, the version
+// held and the address, and on a line of its own the last fetch's problem.
+Text subscription_row(const Subscription& subscription);
 
 } // namespace team

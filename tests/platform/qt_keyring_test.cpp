@@ -160,6 +160,10 @@ TEST(Keyring, KeepsTheSecretsInTheKeyringWhereOneRuns)
     EXPECT_EQ(desktop.run({"write", QString::fromStdString(kPasswordName)}, "first"), "kept");
     EXPECT_EQ(desktop.run({"write", QString::fromStdString(kPasswordName)}, "second"), "kept");
     EXPECT_EQ(desktop.run({"read", QString::fromStdString(kPasswordName)}), "found:second");
+    EXPECT_EQ(desktop.run({"remove", QString::fromStdString(kPasswordName)}), "removed");
+    EXPECT_EQ(desktop.run({"read", QString::fromStdString(kPasswordName)}), "missing");
+    EXPECT_EQ(desktop.run({"remove", QString::fromStdString(kPasswordName)}), "removed")
+        << "forgetting what is not kept is no failure";
 
     const std::string key = desktop.run({"key"});
     EXPECT_EQ(key.size(), 24U) << key;
@@ -179,6 +183,9 @@ TEST(Keyring, KeepsThemInFilesOfTheUserAloneWhereNoKeyringRuns)
     EXPECT_EQ(desktop.run({"write", QString::fromStdString(kPasswordName)}, "first"), "kept");
     EXPECT_EQ(desktop.run({"read", QString::fromStdString(kPasswordName)}), "found:first");
     EXPECT_EQ(mode_of(desktop.settings_file(kPasswordName)), 0600U);
+    EXPECT_EQ(desktop.run({"remove", QString::fromStdString(kPasswordName)}), "removed");
+    EXPECT_EQ(desktop.run({"read", QString::fromStdString(kPasswordName)}), "missing");
+    EXPECT_FALSE(exists(desktop.settings_file(kPasswordName)));
 
     const std::string key = desktop.run({"key"});
     EXPECT_EQ(key.size(), 24U) << key;

@@ -5,6 +5,7 @@
 //   qt_secret_tool key          the signing key's fingerprint (made on the first run)
 //   qt_secret_tool write NAME   keeps the standard input under NAME: "kept" or "not kept"
 //   qt_secret_tool read NAME    "found:<secret>", "missing" or "failed"
+//   qt_secret_tool remove NAME  forgets NAME: "removed" or "not removed"
 #include <QCoreApplication>
 #include <iostream>
 #include <iterator>
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
         case team::SecretStatus::Missing: std::cout << "missing\n"; break;
         case team::SecretStatus::Failed: std::cout << "failed\n"; break;
         }
+    } else if (verb == "remove") {
+        std::cout << (keeping.secrets->remove(name) ? "removed" : "not removed") << "\n";
     } else {
         return 2;
     }
