@@ -1,5 +1,6 @@
 #include "platform/qt_fetch_helper.hpp"
 
+#include "host/fetch_by_helper.hpp"
 #include "host/program_output.hpp"
 
 team::PackUpload pack_upload_through_helper(const Text& program_directory)
@@ -8,5 +9,12 @@ team::PackUpload pack_upload_through_helper(const Text& program_directory)
                                                               std::string_view input) {
         const Bytes report = program_output(helper, {"put", address, file}, input);
         return std::string(report.begin(), report.end());
+    };
+}
+
+team::PackFetch pack_fetch_through_helper(const Text& helper, const std::stop_token& stop)
+{
+    return [helper, stop](const FetchRequest& request) {
+        return fetch_by_helper(helper, request, stop);
     };
 }

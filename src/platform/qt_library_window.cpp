@@ -20,6 +20,7 @@
 #include "platform/qt_pack_file_dialog.hpp"
 #include "platform/qt_reply_editor.hpp"
 #include "platform/qt_reply_list_model.hpp"
+#include "platform/qt_team_fetching.hpp"
 #include "team/team_texts.hpp"
 
 using library::ReplyId;
@@ -32,15 +33,19 @@ constexpr int kNoteShownMs = 5000;
 
 } // namespace
 
-LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host, library::LibraryService& library)
+LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host, library::LibraryService& library,
+                             TeamFetching& team_fetching)
     : QDialog(parent), host_(host), choose_file_([&host](QWidget* parent, bool saving) {
           return choose_pack_file(parent, host, saving);
       }),
-      upload_(pack_upload_through_helper(host.program_directory())), library_(library)
+      upload_(pack_upload_through_helper(host.program_directory())), library_(library),
+      team_fetching_(team_fetching)
 {
     setObjectName("LibraryWindow");
     setWindowTitle(ui_text(library::kLibraryCaption));
     build();
+    show_team_news();
+    connect(&team_fetching_, &TeamFetching::told_changed, this, [this] { show_team_news(); });
 }
 
 LibraryWindow::~LibraryWindow() = default;
@@ -72,6 +77,9 @@ void LibraryWindow::build()
     note_timer_ = new QTimer(this);
     note_timer_->setSingleShot(true);
     connect(note_timer_, &QTimer::timeout, note_, &QLabel::clear);
+    team_news_ = new QLabel;
+    team_news_->setObjectName("teamNews");
+    team_news_->setWordWrap(true);
 
     connect(groups_, &QListWidget::itemSelectionChanged, this, [this] { fill_replies(); });
     connect(search_, &QLineEdit::textChanged, this, [this] { fill_replies(); });
@@ -98,6 +106,7 @@ void LibraryWindow::build()
         {library::kExportButton, &LibraryWindow::export_pack},
         {library::kImportButton, &LibraryWindow::import_pack},
         {team::kPublishButton, &LibraryWindow::publish_to_team},
+        {team::kSubscribeButton, &LibraryWindow::subscribe_to_teams},
     };
     auto* actions = new QVBoxLayout;
     auto add_button = [&](std::string_view caption, const std::function<void()>& run) {
@@ -120,6 +129,7 @@ void LibraryWindow::build()
     list->addWidget(replies_);
     list->addWidget(close_after_use_);
     list->addWidget(note_);
+    list->addWidget(team_news_);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(groups_);
     layout->addLayout(list, 1);

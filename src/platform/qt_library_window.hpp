@@ -2,8 +2,9 @@
 // The reply library window: the groups on the left, the replies of the chosen
 // groups on the right under a search field that finds them by typing, and
 // the buttons that add, edit, hide or delete, reorder and move replies, make
-// groups, export and import reply packs, and publish them to a team. Enter or a double-click uses
-// the reply as its button does. Every change is saved to the library file at once.
+// groups, export and import reply packs, publish them to a team and subscribe to teams' packs.
+// Enter or a double-click uses the reply as its button does. Every change is saved to the
+// library file at once. Below the list, what the last fetch of the teams' packs told.
 #include <QDialog>
 #include <cstddef>
 #include <functional>
@@ -22,6 +23,7 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class ReplyListModel;
+class TeamFetching;
 
 class LibraryWindow : public QDialog {
     Q_OBJECT
@@ -30,7 +32,8 @@ public:
     // the seller changed her mind. Tests answer in place of the file dialog.
     using FileChooser = std::function<QString(QWidget* parent, bool saving)>;
 
-    LibraryWindow(QWidget* parent, HostServices& host, library::LibraryService& library);
+    LibraryWindow(QWidget* parent, HostServices& host, library::LibraryService& library,
+                  TeamFetching& team_fetching);
     ~LibraryWindow() override;
 
     // Looks at the library file and shows the window with the search field
@@ -80,6 +83,8 @@ private:
     void export_pack();
     void import_pack();
     void publish_to_team();
+    void subscribe_to_teams();
+    void show_team_news();
     void tell(std::string_view utf8);
     // Names the library file that cannot be read and is left as it is.
     void tell_unreadable_file();
@@ -89,6 +94,7 @@ private:
     FileChooser choose_file_;
     team::PackUpload upload_;
     library::LibraryService& library_;
+    TeamFetching& team_fetching_;
     QListWidget* groups_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListView* replies_ = nullptr;
@@ -98,4 +104,5 @@ private:
     QPushButton* undo_ = nullptr;
     QLabel* note_ = nullptr;
     QTimer* note_timer_ = nullptr;
+    QLabel* team_news_ = nullptr; // stays until the next fetch of the teams
 };

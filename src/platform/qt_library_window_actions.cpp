@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -14,7 +15,9 @@
 #include "platform/qt_library_window.hpp"
 #include "platform/qt_pack_import.hpp"
 #include "platform/qt_reply_editor.hpp"
+#include "platform/qt_team_fetching.hpp"
 #include "platform/qt_team_publish_dialog.hpp"
+#include "platform/qt_team_subscribe_dialog.hpp"
 
 using library::ReplyId;
 
@@ -188,6 +191,22 @@ void LibraryWindow::publish_to_team()
         [this](QWidget* parent) { return choose_file_(parent, true); }, upload_);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
+}
+
+void LibraryWindow::subscribe_to_teams()
+{
+    auto* dialog = new TeamSubscribeDialog(this, team_fetching_);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+}
+
+void LibraryWindow::show_team_news()
+{
+    Text news;
+    for (const Text& line : team_fetching_.told())
+        news += (news.empty() ? "" : "\r\n") + line;
+    team_news_->setText(to_desktop_text(news));
+    team_news_->setVisible(!news.empty());
 }
 
 void LibraryWindow::tell(std::string_view utf8)

@@ -19,6 +19,7 @@
 #include "platform/qt_end_request.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_library.hpp"
+#include "platform/qt_team_fetching.hpp"
 #include "platform/qt_translations.hpp"
 #include "window/control_table.hpp"
 
@@ -61,7 +62,8 @@ void Program::start(bool show_window)
     // Waiting is bounded: a slow server only moves the offer after the window.
     const std::optional<ReleaseNews> news =
         release_fetch_ ? release_fetch_->wait_until(started + kUpdateAnswerWait) : std::nullopt;
-    reply_library_ = new ReplyLibraryUi(*window_, *host_, library_);
+    team_fetching_ = std::make_unique<TeamFetching>(*host_, directory_ + "/" + kFetchProgram);
+    reply_library_ = new ReplyLibraryUi(*window_, *host_, library_, *team_fetching_);
     // A large library is read on a thread of its own while the window
     // answers; a reply press made meanwhile waits for it.
     library_.read_in_background([window = window_.get()](auto read, auto take) {
@@ -72,6 +74,8 @@ void Program::start(bool show_window)
         window_->show_centred();
     // Read once the window is up, so that the first press finds it ready.
     QTimer::singleShot(0, window_.get(), [this] { library_.when_current(*host_, [] {}); });
+    // The teams' packs are fetched off the window's thread once it is up.
+    QTimer::singleShot(0, team_fetching_.get(), [this] { team_fetching_->start(); });
     if (news || !release_fetch_)
         return;
     // The answer comes on the fetching thread and is handed to this thread's

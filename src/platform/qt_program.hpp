@@ -18,6 +18,7 @@
 
 class MainWindow;
 class ReplyLibraryUi;
+class TeamFetching;
 
 class Program {
 public:
@@ -55,6 +56,7 @@ public:
     ReplyLibraryUi& reply_library() { return *reply_library_; }
     const HandlerRegistry& handlers() const { return handlers_; }
     library::LibraryService& library() { return library_; }
+    TeamFetching& team_fetching() { return *team_fetching_; }
 
 private:
     // Runs the handler of the pressed control; a hyperlink opens its own
@@ -72,8 +74,9 @@ private:
     library::LibraryService library_;
     HandlerRegistry handlers_;
     std::unique_ptr<MainWindow> window_;
-    std::unique_ptr<QtHost> host_;            // refers to the window, so it goes first
-    ReplyLibraryUi* reply_library_ = nullptr; // owned by the window
+    std::unique_ptr<QtHost> host_;                // refers to the window, so it goes first
+    std::unique_ptr<TeamFetching> team_fetching_; // refers to the host, so it goes before
+    ReplyLibraryUi* reply_library_ = nullptr;     // owned by the window
 };
 
 // What must be settled before the QApplication is made: the web engine's

@@ -12,8 +12,9 @@
 #include "window/control_names.hpp"
 
 ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host,
-                               library::LibraryService& library)
-    : QObject(&window), window_(window), host_(host), library_(library)
+                               library::LibraryService& library, TeamFetching& team_fetching)
+    : QObject(&window), window_(window), host_(host), library_(library),
+      team_fetching_(team_fetching)
 {
     for (std::span<const ReplyEntry> set : reply_sets())
         for (const ReplyEntry& entry : set)
@@ -61,7 +62,7 @@ bool ReplyLibraryUi::eventFilter(QObject* watched, QEvent* event)
 LibraryWindow& ReplyLibraryUi::library_window()
 {
     if (!library_window_)
-        library_window_ = new LibraryWindow(&window_, host_, library_);
+        library_window_ = new LibraryWindow(&window_, host_, library_, team_fetching_);
     return *library_window_;
 }
 

@@ -11,11 +11,13 @@
 #include "platform/qt_library_window.hpp"
 
 class MainWindow;
+class TeamFetching;
 
 class ReplyLibraryUi : public QObject {
     Q_OBJECT
 public:
-    ReplyLibraryUi(MainWindow& window, HostServices& host, library::LibraryService& library);
+    ReplyLibraryUi(MainWindow& window, HostServices& host, library::LibraryService& library,
+                   TeamFetching& team_fetching);
 
     void open_library();
     // The edit dialog of a reply button; a saved or restored text is then
@@ -35,6 +37,7 @@ private:
     MainWindow& window_;
     HostServices& host_;
     library::LibraryService& library_;
+    TeamFetching& team_fetching_;
     std::map<const QObject*, ControlName> buttons_;
     QObject* page_ = nullptr;
     LibraryWindow* library_window_ = nullptr; // owned by the main window

@@ -180,5 +180,25 @@ inline constexpr std::string_view kChangedLabel = " · 修改 ";
 inline constexpr std::string_view kRemovedLabel = " · 删除 ";
 inline constexpr std::string_view kCurrentStart = "话术已是最新（版本 ";
 inline constexpr std::string_view kCurrentEnd = "）";
+inline constexpr std::string_view kUnsubscribedStart = "已取消订阅";
+inline constexpr std::string_view kUnsubscribedEnd = "，它的团队话术和密码已删除。";
+
+// The subscribe dialog (订阅团队话术…): the form, the list of the teams
+// subscribed and what each row says of its team.
+inline constexpr std::string_view kSubscribeButton = "订阅团队话术…";
+inline constexpr std::string_view kSubscribeCaption = "订阅团队话术";
+inline constexpr std::string_view kSubscribedTeamsLabel = "已订阅的团队：";
+inline constexpr std::string_view kRefreshNowButton = "立即更新";
+inline constexpr std::string_view kUnsubscribeButton = "取消订阅";
+inline constexpr std::string_view kSubscribeAddressLabel = "团队话术包地址：";
+inline constexpr std::string_view kSubscribeUserLabel = "用户名：";
+inline constexpr std::string_view kSubscribePasswordLabel = "密码：";
+inline constexpr std::string_view kSubscribeLoginHint = "地址不需要登录时不填";
+inline constexpr std::string_view kSubscribeFingerprintLabel = "上线的密钥指纹：";
+inline constexpr std::string_view kSubscribeGoButton = "订阅";
+inline constexpr std::string_view kSubscribingLine = "正在下载团队话术包……";
+inline constexpr std::string_view kRefreshingLine = "正在更新团队话术……";
+inline constexpr std::string_view kRowVersion = " · 版本 ";
+inline constexpr std::string_view kRowSeparator = " · ";
 
 } // namespace team

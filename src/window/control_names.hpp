@@ -141,4 +141,19 @@ inline constexpr std::string_view kGo = "发布";
 inline constexpr std::string_view kOutcome = "发布结果";
 } // namespace publish
 
+// The subscribe dialog of the reply library window (订阅团队话术…), not of
+// the window description.
+namespace subscribe {
+inline constexpr std::string_view kDialog = "团队订阅";
+inline constexpr std::string_view kTeams = "已订阅团队";
+inline constexpr std::string_view kRefresh = "立即更新";
+inline constexpr std::string_view kUnsubscribe = "取消订阅";
+inline constexpr std::string_view kAddress = "团队话术包地址";
+inline constexpr std::string_view kUser = "用户名";
+inline constexpr std::string_view kPassword = "密码";
+inline constexpr std::string_view kFingerprint = "密钥指纹";
+inline constexpr std::string_view kGo = "订阅";
+inline constexpr std::string_view kOutcome = "订阅结果";
+} // namespace subscribe
+
 } // namespace control
