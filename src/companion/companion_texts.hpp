@@ -73,6 +73,7 @@ inline constexpr std::string_view kAutostartComment = "在后台启动，托盘�
 // The tray icon's menu.
 inline constexpr std::string_view kTrayShowWindow = "显示窗口";
 inline constexpr std::string_view kTrayLibrary = "话术库";
+inline constexpr std::string_view kTrayMaterial = "素材库";
 inline constexpr std::string_view kTrayStartWithSession = "开机时启动";
 inline constexpr std::string_view kTrayStayOnClose = "关闭窗口时留在托盘";
 inline constexpr std::string_view kTrayQuit = "退出";

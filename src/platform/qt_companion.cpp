@@ -15,6 +15,7 @@
 #include "platform/qt_first_paint.hpp"
 #include "platform/qt_global_shortcuts_portal.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_material_window.hpp"
 #include "platform/qt_picker_paste.hpp"
 #include "platform/qt_picker_window.hpp"
 #include "platform/qt_program.hpp"
@@ -142,11 +143,12 @@ std::unique_ptr<Tray> make_tray(Program& program)
     if (!Tray::available())
         return nullptr;
     MainWindow& window = program.window();
-    auto tray =
-        std::make_unique<Tray>(program.host(), window, QCoreApplication::applicationFilePath(),
-                               Tray::Actions{[&window] { bring_to_front(window, {}); },
-                                             [&program] { program.reply_library().open_library(); },
-                                             [&program] { program.end(); }});
+    auto tray = std::make_unique<Tray>(
+        program.host(), window, QCoreApplication::applicationFilePath(),
+        Tray::Actions{[&window] { bring_to_front(window, {}); },
+                      [&program] { program.reply_library().open_library(); },
+                      [&program] { program.material_window().open_material(); },
+                      [&program] { program.end(); }});
     window.set_close_hides([stays = tray.get()] { return stays->stays_on_close(); });
     // Hidden in the tray, the program keeps what closing would have saved.
     QObject::connect(&window, &MainWindow::hidden_by_close, &window,

@@ -18,6 +18,7 @@
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_end_request.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_material_window.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_team_fetching.hpp"
 #include "platform/qt_translations.hpp"
@@ -36,7 +37,7 @@ Program::Program(Text program_directory, HostFactory make_host, PageFetch fetch_
                                   const Text& address, const std::stop_token& stop) {
             return program_output(helper, {address}, stop);
         };
-    register_feature_handlers(handlers_, library_);
+    register_feature_handlers(handlers_, library_, material_opener_);
 }
 
 Program::~Program()
@@ -64,6 +65,7 @@ void Program::start(bool show_window)
         release_fetch_ ? release_fetch_->wait_until(started + kUpdateAnswerWait) : std::nullopt;
     team_fetching_ = std::make_unique<TeamFetching>(*host_, directory_ + "/" + kFetchProgram);
     reply_library_ = new ReplyLibraryUi(*window_, *host_, library_, *team_fetching_);
+    material_opener_.set([this] { material_window().open_material(); });
     // A large library is read on a thread of its own while the window
     // answers; a reply press made meanwhile waits for it.
     library_.read_in_background([window = window_.get()](auto read, auto take) {
@@ -86,6 +88,13 @@ void Program::start(bool show_window)
         QMetaObject::invokeMethod(
             window, [this, late] { on_late_news(late); }, Qt::QueuedConnection);
     });
+}
+
+MaterialWindow& Program::material_window()
+{
+    if (!material_window_)
+        material_window_ = new MaterialWindow(window_.get(), *host_);
+    return *material_window_;
 }
 
 void Program::on_late_news(const ReleaseNews& news)

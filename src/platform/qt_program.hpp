@@ -11,12 +11,14 @@
 #include <memory>
 
 #include "library/library_service.hpp"
+#include "material/material_button.hpp"
 #include "platform/qt_host.hpp"
 #include "platform/qt_fetch_helper.hpp"
 #include "update/release_fetch.hpp"
 #include "window/handler_registry.hpp"
 
 class MainWindow;
+class MaterialWindow;
 class ReplyLibraryUi;
 class TeamFetching;
 
@@ -54,6 +56,8 @@ public:
     MainWindow& window() { return *window_; }
     QtHost& host() { return *host_; }
     ReplyLibraryUi& reply_library() { return *reply_library_; }
+    // The material library window, made on first use.
+    MaterialWindow& material_window();
     const HandlerRegistry& handlers() const { return handlers_; }
     library::LibraryService& library() { return library_; }
     TeamFetching& team_fetching() { return *team_fetching_; }
@@ -72,11 +76,13 @@ private:
     std::unique_ptr<ReleaseFetch> release_fetch_; // none for an installed copy
     bool closed_ = false;
     library::LibraryService library_;
+    material::WindowOpener material_opener_;
     HandlerRegistry handlers_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtHost> host_;                // refers to the window, so it goes first
     std::unique_ptr<TeamFetching> team_fetching_; // refers to the host, so it goes before
     ReplyLibraryUi* reply_library_ = nullptr;     // owned by the window
+    MaterialWindow* material_window_ = nullptr;   // owned by the window
 };
 
 // What must be settled before the QApplication is made: the web engine's

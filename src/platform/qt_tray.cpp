@@ -28,6 +28,8 @@ Tray::Tray(HostServices& host, QWidget& window, QString program_path, const Acti
                      actions.show_window);
     QObject::connect(menu_->addAction(ui_text(kTrayLibrary)), &QAction::triggered, this,
                      actions.open_library);
+    QObject::connect(menu_->addAction(ui_text(kTrayMaterial)), &QAction::triggered, this,
+                     actions.open_material);
     menu_->addSeparator();
     starts_with_session_ = menu_->addAction(ui_text(kTrayStartWithSession));
     starts_with_session_->setCheckable(true);

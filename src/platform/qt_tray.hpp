@@ -1,7 +1,7 @@
 #pragma once
 // The tray icon of the program that keeps running beside the chat (the
 // desktop's StatusNotifierItem host, or the X tray, through Qt) and its menu:
-// 显示窗口, 话术库, 开机时启动, 关闭窗口时留在托盘 and 退出. Where the desktop
+// 显示窗口, 话术库, 素材库, 开机时启动, 关闭窗口时留在托盘 and 退出. Where the desktop
 // shows no tray there is none, and closing the window ends the program as
 // it always has.
 #include <QObject>
@@ -20,6 +20,7 @@ public:
     struct Actions {
         std::function<void()> show_window;
         std::function<void()> open_library;
+        std::function<void()> open_material;
         std::function<void()> quit;
     };
     // `window` owns the boxes the tray shows; `program_path` is what the

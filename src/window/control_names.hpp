@@ -123,8 +123,10 @@ inline constexpr ControlName 标签4 = "标签4"; // 生成支付宝收款链接
 inline constexpr ControlName 按钮3 = "按钮3";                       // 保存配置 · 支付宝
 inline constexpr ControlName 分组框中级群素材 = "分组框中级群素材"; // 中级群素材 · 素材
 inline constexpr ControlName 按钮30 = "按钮30";                     // Lisora减肥操 · 素材
-inline constexpr ControlName 超文本浏览框2 = "超文本浏览框2";       // 最新资讯 · 最新资讯
-inline constexpr ControlName 超级链接框2 = "超级链接框2"; // 软件使用教程 · 最新资讯
+// Not of the window description: opens the material library.
+inline constexpr ControlName 按钮素材库 = "按钮素材库";       // 素材库… · 素材
+inline constexpr ControlName 超文本浏览框2 = "超文本浏览框2"; // 最新资讯 · 最新资讯
+inline constexpr ControlName 超级链接框2 = "超级链接框2";     // 软件使用教程 · 最新资讯
 
 // The publish dialog of the reply library window (发布到团队…), not of the
 // window description.

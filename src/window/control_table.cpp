@@ -176,6 +176,7 @@ std::vector<ControlEntry> build_table()
         c(control::按钮3, K::PushButton, control::分组框8, {304, 145, 64, 32}, "保存配置"),
         c(control::分组框中级群素材, K::GroupBox, control::素材, {7, 27, 168, 184}, "中级群素材"),
         c(control::按钮30, K::PushButton, control::分组框中级群素材, {8, 24, 72, 24}, "Lisora减肥操"),
+        c(control::按钮素材库, K::PushButton, control::素材, {183, 33, 88, 24}, "素材库…"),
         c(control::超文本浏览框2, K::HtmlViewer, control::最新资讯, {5, 49, 386, 400}, "", true, {}, std::string(maker::kNewsPage)),
         c(control::超级链接框2, K::Hyperlink, control::最新资讯, {15, 27, 80, 24}, "软件使用教程", true, {}, std::string(maker::kTutorialVideo)),
         // clang-format on

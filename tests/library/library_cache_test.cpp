@@ -197,8 +197,9 @@ TEST(ReplyButton, ShowsTheLibraryAnotherCopySavedSinceTheLastPress)
     TempDir folder;
     folder.write_file("话术.ini", file_with(kFirst));
     LibraryService library;
+    material::WindowOpener material_window;
     HandlerRegistry registry;
-    register_feature_handlers(registry, library);
+    register_feature_handlers(registry, library, material_window);
     const auto press = [&] {
         RecordingHost host(folder.path());
         (*registry.find(control::按钮9))(host);

@@ -84,8 +84,9 @@ Shown pressed(const Text& folder, std::string_view control)
 {
     RecordingHost host = window_with_fields(folder);
     LibraryService library;
+    material::WindowOpener material_window;
     HandlerRegistry registry;
-    register_feature_handlers(registry, library);
+    register_feature_handlers(registry, library, material_window);
     (*registry.find(control))(host);
     return {host.control(control::编辑框0).content, host.clipboard};
 }

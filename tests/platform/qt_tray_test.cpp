@@ -18,6 +18,7 @@
 #include "host/charset.hpp"
 #include "platform/qt_companion.hpp"
 #include "platform/qt_main_window.hpp"
+#include "platform/qt_material_window.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_tray.hpp"
 #include "support/qt_app_fixture.hpp"
@@ -121,6 +122,9 @@ TEST_F(TrayIcon, ItsMenuShowsTheWindowOpensTheLibraryAndQuits)
     entry("话术库")->trigger();
     EXPECT_TRUE(wait_until([&] { return program().reply_library().library_window().isVisible(); }));
     program().reply_library().library_window().close();
+    entry("素材库")->trigger();
+    EXPECT_TRUE(wait_until([&] { return program().material_window().isVisible(); }));
+    program().material_window().close();
 
     window().hide();
     entry("显示窗口")->trigger();

@@ -43,8 +43,9 @@ std::vector<Button> all_buttons()
 void press(HostServices& host, std::string_view control)
 {
     library::LibraryService library;
+    material::WindowOpener material_window;
     HandlerRegistry registry;
-    register_feature_handlers(registry, library);
+    register_feature_handlers(registry, library, material_window);
     const Handler* handler = registry.find(control);
     ASSERT_NE(handler, nullptr) << control;
     (*handler)(host);

@@ -76,8 +76,9 @@ TEST(AccessibleNames, EveryControlHasOne)
 TEST(ReactsToPress, EveryLabelOrHyperlinkThatDoesSomethingWhenPressed)
 {
     library::LibraryService library;
+    material::WindowOpener material_window;
     HandlerRegistry handlers;
-    register_feature_handlers(handlers, library);
+    register_feature_handlers(handlers, library, material_window);
     for (const ControlEntry& entry : window::control_table()) {
         SCOPED_TRACE(entry.name);
         if (entry.kind == Kind::Hyperlink)

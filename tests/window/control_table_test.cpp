@@ -19,8 +19,9 @@ HandlerRegistry all_handlers()
 {
     // The handlers outlive this function: the library they press through too.
     static library::LibraryService library;
+    static material::WindowOpener material_window;
     HandlerRegistry registry;
-    register_feature_handlers(registry, library);
+    register_feature_handlers(registry, library, material_window);
     return registry;
 }
 
@@ -73,23 +74,31 @@ TEST(ControlTable, EveryButtonHasAHandlerAndEveryHandlerItsControl)
     EXPECT_EQ(bound, handlers.size()) << "a handler is bound to a name the window lacks";
 }
 
-TEST(ControlTable, TheLibraryButtonLiesInFreeSpaceOfTheSalesPage)
+TEST(ControlTable, TheLibraryButtonsLieInFreeSpaceOfTheirPages)
 {
-    const ControlEntry& button = *window::find_control(control::按钮话术库);
-    ASSERT_EQ(window::page_of(button), control::销售话术);
-    const window::Place at = window::client_place(button);
-    const window::Place tabs = window::client_place(*window::find_control(control::选择夹1));
-    EXPECT_GE(at.left, tabs.left);
-    EXPECT_LE(at.left + at.width, tabs.left + tabs.width - 4) << "inside the page's frame";
-    EXPECT_LE(at.top + at.height, tabs.top + tabs.height - 4);
-    for (const ControlEntry& entry : window::control_table()) {
-        if (&entry == &button || window::page_of(entry) != control::销售话术)
-            continue;
-        const window::Place other = window::client_place(entry);
-        const bool overlap = at.left < other.left + other.width &&
-                             other.left < at.left + at.width && at.top < other.top + other.height &&
-                             other.top < at.top + at.height;
-        EXPECT_FALSE(overlap) << entry.name;
+    struct Case {
+        ControlName button;
+        ControlName page;
+    };
+    for (const Case& c :
+         {Case{control::按钮话术库, control::销售话术}, Case{control::按钮素材库, control::素材}}) {
+        SCOPED_TRACE(c.button);
+        const ControlEntry& button = *window::find_control(c.button);
+        ASSERT_EQ(window::page_of(button), c.page);
+        const window::Place at = window::client_place(button);
+        const window::Place tabs = window::client_place(*window::find_control(control::选择夹1));
+        EXPECT_GE(at.left, tabs.left);
+        EXPECT_LE(at.left + at.width, tabs.left + tabs.width - 4) << "inside the page's frame";
+        EXPECT_LE(at.top + at.height, tabs.top + tabs.height - 4);
+        for (const ControlEntry& entry : window::control_table()) {
+            if (&entry == &button || window::page_of(entry) != c.page)
+                continue;
+            const window::Place other = window::client_place(entry);
+            const bool overlap =
+                at.left < other.left + other.width && other.left < at.left + at.width &&
+                at.top < other.top + other.height && other.top < at.top + at.height;
+            EXPECT_FALSE(overlap) << entry.name;
+        }
     }
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// What the material library window says, as UTF-8.
+#include <string_view>
+
+namespace material {
+
+inline constexpr std::string_view kMaterialCaption = "素材库";
+inline constexpr std::string_view kMaterialSearchHint = "输入文字或拼音首字母查找";
+inline constexpr std::string_view kDropHint =
+    "把图片拖到窗口里新建素材；把一条素材或一张图片拖到聊天窗口或文件夹发送。";
+
+// The buttons that make posts.
+inline constexpr std::string_view kNewFromClipboardButton = "新建素材";
+inline constexpr std::string_view kNewFromFilesButton = "从图片新建…";
+inline constexpr std::string_view kChooseFilesCaption = "选择图片（最多九张）";
+inline constexpr std::string_view kPictureFilesFilter = "图片 (*.jpg *.jpeg *.png *.webp *.gif)";
+
+// The buttons of the chosen post.
+inline constexpr std::string_view kCopyTextButton = "复制文字";
+inline constexpr std::string_view kRewriteCheck = "用我的日志配置改写";
+inline constexpr std::string_view kCopyPictureButton = "复制图片";
+inline constexpr std::string_view kSaveAllButton = "全部保存到文件夹…";
+inline constexpr std::string_view kDeletePostButton = "删除素材";
+inline constexpr std::string_view kChooseFolderCaption = "把图片保存到文件夹";
+
+// What the window's status line and boxes say.
+inline constexpr std::string_view kNothingToPost =
+    "剪贴板里没有图片或文字。先复制一张图片或一段文字（或选中图片文件复制），再点“新建素材”。";
+inline constexpr std::string_view kPostAdded = "已新建素材。";
+inline constexpr std::string_view kPostDeleted = "已删除素材。";
+inline constexpr std::string_view kTextCopied = "已复制文字。";
+inline constexpr std::string_view kPictureCopied = "已复制图片，可以粘贴到聊天窗口。";
+inline constexpr std::string_view kPicturesSavedBefore = "已保存图片 ";
+inline constexpr std::string_view kPicturesSavedAfter = " 张到 ";
+inline constexpr std::string_view kPicturesNotSaved =
+    "有图片没有保存（文件夹不能写入或磁盘已满）：";
+// A refused file: its name, this, then why.
+inline constexpr std::string_view kRefusedFileSeparator = "：";
+inline constexpr std::string_view kPictureUnreadable =
+    "这张图片无法读取（文件可能已被删除或损坏）。";
+
+// The stored pictures' small copies, in a folder of the material folder.
+inline constexpr std::string_view kThumbnailsFolderName = "缩略图";
+// The copies that leave the program are named after the post and the
+// picture's place in it: 素材12-3.jpg.
+inline constexpr std::string_view kCopyNamePrefix = "素材";
+
+} // namespace material

@@ -1,0 +1,250 @@
+// What the material window's buttons and drops do: make a post, use the
+// chosen one, delete it. The window's building, listing and keys are in
+// qt_material_window.cpp.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QUrl>
+#include <ctime>
+#include <variant>
+
+#include "journal/journal.hpp"
+#include "material/material_texts.hpp"
+#include "material/material_window_texts.hpp"
+#include "platform/qt_background.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_material_window.hpp"
+#include "platform/qt_picture_copy.hpp"
+#include "platform/qt_picture_export.hpp"
+#include "platform/qt_picture_reader.hpp"
+#include "platform/qt_post_list_model.hpp"
+
+namespace {
+
+using Checked = std::variant<material::CheckedPicture, material::PictureRefusal>;
+
+// A file as the library takes it: its bytes when they pass the checks and
+// decode whole.
+Checked checked_file(const QString& file)
+{
+    Checked checked = material::read_picture_file(QFile::encodeName(file).toStdString());
+    if (const auto* picture = std::get_if<material::CheckedPicture>(&checked))
+        if (const DecodedPicture decoded = decode_picture_bytes(picture->bytes); decoded.refusal)
+            return *decoded.refusal;
+    return checked;
+}
+
+QString refused_line(const QString& name, const Text& why)
+{
+    return name + ui_text(material::kRefusedFileSeparator) + to_desktop_text(why);
+}
+
+} // namespace
+
+QString MaterialWindow::stored_path(const std::string& name) const
+{
+    return QFile::decodeName(store_.picture_path(name).c_str());
+}
+
+void MaterialWindow::new_post_from_clipboard()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data && !local_files(*data).isEmpty()) {
+        std::vector<NewPicture> files;
+        for (const QString& file : local_files(*data))
+            files.push_back({file, {}});
+        make_post(QString(), files);
+        return;
+    }
+    const QImage image =
+        data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    const QString text = data && data->hasText() ? data->text() : QString();
+    if (image.isNull() && text.trimmed().isEmpty()) {
+        note(ui_text(material::kNothingToPost));
+        return;
+    }
+    std::vector<NewPicture> pictures;
+    if (!image.isNull())
+        pictures.push_back({QString(), image});
+    make_post(text, pictures);
+}
+
+void MaterialWindow::new_post_from_files()
+{
+    std::vector<NewPicture> files;
+    for (const QString& file : choose_files_(this))
+        files.push_back({file, {}});
+    if (!files.empty())
+        make_post(QString(), files);
+}
+
+void MaterialWindow::make_post(const QString& text, const std::vector<NewPicture>& pictures)
+{
+    // Refused before a file is read: nothing of the library changes.
+    if (pictures.size() > material::kMaxPicturesPerPost) {
+        tell(to_desktop_text(store_.change_message(material::PostChange::TooManyPictures)));
+        return;
+    }
+    using Outcomes = std::vector<Checked>;
+    run_in_background<Outcomes>(
+        this,
+        [pictures] {
+            Outcomes outcomes;
+            for (const NewPicture& picture : pictures)
+                outcomes.push_back(
+                    picture.file.isEmpty()
+                        ? material::check_picture_bytes(png_bytes(picture.image).toStdString())
+                        : checked_file(picture.file));
+            return outcomes;
+        },
+        [this, text, pictures](Outcomes outcomes) {
+            std::vector<material::CheckedPicture> taken;
+            QStringList refused;
+            for (std::size_t i = 0; i < outcomes.size(); ++i) {
+                if (auto* picture = std::get_if<material::CheckedPicture>(&outcomes[i]))
+                    taken.push_back(std::move(*picture));
+                else
+                    refused.push_back(
+                        refused_line(QFileInfo(pictures[i].file).fileName(),
+                                     material::refusal_message(
+                                         std::get<material::PictureRefusal>(outcomes[i]))));
+            }
+            if (!taken.empty() || !text.trimmed().isEmpty()) {
+                const material::PostChange change =
+                    store_.add_post(host_, from_desktop_text(text), std::move(taken),
+                                    static_cast<std::uint64_t>(std::time(nullptr)));
+                if (change == material::PostChange::Saved) {
+                    search_->clear();
+                    fill();
+                    posts_->setCurrentIndex(shown_->index(0));
+                    note(ui_text(material::kPostAdded));
+                } else {
+                    refused.push_front(to_desktop_text(store_.change_message(change)));
+                }
+            }
+            if (!refused.isEmpty())
+                tell(refused.join('\n'));
+        });
+}
+
+void MaterialWindow::copy_text()
+{
+    const material::Post* post = current_post();
+    if (!post)
+        return;
+    // The journal assistant's boxes as they stand: the same text 替换 makes.
+    host_.set_clipboard_text(
+        rewrite_->isChecked() ? journal::rewrite_with_phrases(host_, post->text) : post->text);
+    note(ui_text(material::kTextCopied));
+}
+
+void MaterialWindow::copy_picture()
+{
+    const material::Post* post = current_post();
+    const std::size_t place = chosen_picture();
+    if (!post || place >= post->pictures.size())
+        return;
+    run_in_background<DecodedPicture>(
+        this, [path = stored_path(post->pictures[place])] { return decode_picture_file(path); },
+        [this](DecodedPicture decoded) {
+            if (decoded.image.isNull()) {
+                tell(decoded.refusal ? to_desktop_text(material::refusal_message(*decoded.refusal))
+                                     : ui_text(material::kPictureUnreadable));
+                return;
+            }
+            // Decoded anew, so no EXIF of the stored file goes with it.
+            QApplication::clipboard()->setImage(decoded.image);
+            note(ui_text(material::kPictureCopied));
+        });
+}
+
+void MaterialWindow::save_all()
+{
+    const material::Post* post = current_post();
+    if (!post || post->pictures.empty())
+        return;
+    const QString folder = choose_folder_(this);
+    if (folder.isEmpty())
+        return;
+    std::vector<PictureCopyJob> jobs;
+    for (std::size_t i = 0; i < post->pictures.size(); ++i)
+        jobs.push_back({stored_path(post->pictures[i]), QDir(folder).filePath(picture_copy_name(
+                                                            post->number, i, post->pictures[i]))});
+    run_in_background<std::vector<QString>>(
+        this, [jobs] { return write_picture_copies(jobs); },
+        [this, folder, count = jobs.size()](const std::vector<QString>& failed) {
+            if (!failed.empty()) {
+                QStringList names;
+                for (const QString& path : failed)
+                    names.push_back(QDir::toNativeSeparators(path));
+                tell(ui_text(material::kPicturesNotSaved) + '\n' + names.join('\n'));
+                return;
+            }
+            note(ui_text(material::kPicturesSavedBefore) + QString::number(count) +
+                 ui_text(material::kPicturesSavedAfter) + QDir::toNativeSeparators(folder));
+        });
+}
+
+void MaterialWindow::delete_current()
+{
+    const material::Post* post = current_post();
+    if (!post)
+        return;
+    const material::PostChange change = store_.remove_post(host_, post->number);
+    if (change != material::PostChange::Saved) {
+        tell(to_desktop_text(store_.change_message(change)));
+        return;
+    }
+    fill();
+    note(ui_text(material::kPostDeleted));
+}
+
+namespace {
+
+QString drag_copy_path(const QTemporaryDir& folder, const material::Post& post, std::size_t place)
+{
+    // A folder a stored picture: the same picture in two posts is two names.
+    const std::string& stored = post.pictures[place];
+    return folder.filePath(QFileInfo(QString::fromStdString(stored)).completeBaseName() + '/' +
+                           picture_copy_name(post.number, place, stored));
+}
+
+} // namespace
+
+QList<QUrl> MaterialWindow::drag_copies(const material::Post& post,
+                                        const std::vector<std::size_t>& places)
+{
+    std::vector<PictureCopyJob> missing;
+    QList<QUrl> files;
+    for (const std::size_t place : places) {
+        if (place >= post.pictures.size())
+            continue;
+        const QString target = drag_copy_path(drag_folder_, post, place);
+        if (!QFileInfo::exists(target))
+            missing.push_back({stored_path(post.pictures[place]), target});
+        files.push_back(QUrl::fromLocalFile(target));
+    }
+    // Not made in the background yet: made now, as the drag cannot wait.
+    write_picture_copies(missing);
+    files.removeIf([](const QUrl& file) { return !QFileInfo::exists(file.toLocalFile()); });
+    return files;
+}
+
+void MaterialWindow::prepare_drag_copies(const material::Post& post)
+{
+    std::vector<PictureCopyJob> jobs;
+    for (std::size_t place = 0; place < post.pictures.size(); ++place) {
+        const QString target = drag_copy_path(drag_folder_, post, place);
+        if (copies_asked_.insert(target).second)
+            jobs.push_back({stored_path(post.pictures[place]), target});
+    }
+    if (!jobs.empty())
+        run_in_background<std::vector<QString>>(
+            this, [jobs] { return write_picture_copies(jobs); }, [](const auto&) {});
+}

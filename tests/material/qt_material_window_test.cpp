@@ -1,0 +1,363 @@
+// The material library window on the real display, clipboard and files:
+// posts made from the clipboard and from dropped files, hostile files refused
+// with their line while the rest is kept, a picture copied to the clipboard
+// with its pixels, the text copied as the journal assistant rewrites it,
+// copies saved and dragged out without GPS, posts deleted, and thumbnails
+// kept on disk.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/charset.hpp"
+#include "material/material_store.hpp"
+#include "material/material_texts.hpp"
+#include "material/material_window_texts.hpp"
+#include "material/picture_check.hpp"
+#include "platform/qt_desktop_text.hpp"
+#include "platform/qt_material_window.hpp"
+#include "support/qt_app_fixture.hpp"
+#include "support/qt_test_pictures.hpp"
+#include "support/temp_dir.hpp"
+#include "window/control_names.hpp"
+
+namespace {
+
+// A picture whose pixels differ from place to place, so a copy that is
+// scaled, turned or mixed up with another is told apart.
+QImage pattern(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + seed * 50) % 256, (y * 5 + seed) % 256, seed * 30));
+    return image;
+}
+
+bool same_pixels(const QImage& a, const QImage& b)
+{
+    return !a.isNull() &&
+           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage image_of(const std::string& bytes)
+{
+    return QImage::fromData(QByteArray::fromStdString(bytes));
+}
+
+class MaterialWindowTest : public AppFixture {
+protected:
+    void open()
+    {
+        start();
+        click(control::按钮素材库);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return material().isVisible(); }));
+        material().set_files_chooser([this](QWidget*) { return chosen_files_; });
+        material().set_folder_chooser(
+            [this](QWidget*) { return QString::fromStdString(save_folder_.path()); });
+    }
+
+    MaterialWindow& material() { return program().material_window(); }
+    const material::MaterialStore& store() { return material().store(); }
+
+    template <typename W>
+    W* part(const char* name)
+    {
+        W* found = material().findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void press(const char* button) { QTest::mouseClick(part<QPushButton>(button), Qt::LeftButton); }
+
+    // Presses the button and waits for a post more than before.
+    ::testing::AssertionResult press_for_post(const char* button)
+    {
+        const std::size_t before = store().posts().size();
+        press(button);
+        if (QTest::qWaitFor([&] { return store().posts().size() > before; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no post made by " << button;
+    }
+
+    // A post of the files, made through 从图片新建….
+    ::testing::AssertionResult post_files(const std::vector<std::string>& paths)
+    {
+        chosen_files_.clear();
+        for (const std::string& path : paths)
+            chosen_files_.push_back(QString::fromStdString(path));
+        return press_for_post("newFromFiles");
+    }
+
+    // Files dropped on the window from another program.
+    void drop_files(const std::vector<std::string>& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data.setUrls(urls);
+        const QPoint at = material().rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&material(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&material(), &drop);
+    }
+
+    // The posts as a copy of the program reads them from the file.
+    std::vector<material::Post> saved_posts()
+    {
+        material::MaterialStore again(material::material_folder(folder().path()));
+        again.load();
+        return again.posts();
+    }
+
+    std::string stored_file(const std::string& name)
+    {
+        return folder().read_file(std::string(material::kMaterialFolderName) + "/" +
+                                  std::string(material::kPicturesFolderName) + "/" + name);
+    }
+
+    std::string note() { return part<QLabel>("note")->text().toStdString(); }
+
+    TempDir pictures_;
+    TempDir save_folder_;
+    QStringList chosen_files_;
+};
+
+} // namespace
+
+TEST_F(MaterialWindowTest, NewPostTakesWhatTheClipboardHolds)
+{
+    const std::string png = encoded(pattern(30, 20, 1), "PNG");
+    struct Case {
+        const char* name;
+        std::function<void(MaterialWindowTest&)> copy;
+        std::optional<Text> text; // none: no post at all
+        std::size_t pictures;
+    };
+    const std::vector<Case> cases{
+        {"a picture", [&](MaterialWindowTest& t) { t.set_x_clipboard(png, "image/png"); }, Text(),
+         1},
+        {"a text", [](MaterialWindowTest& t) { t.set_x_clipboard("新品到货\n限时特价"); },
+         gbk("新品到货\r\n限时特价"), 0},
+        {"nothing", [](MaterialWindowTest&) { leave_x_selection_ownerless("CLIPBOARD"); },
+         std::nullopt, 0},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.copy(*this);
+        if (!c.text) {
+            const std::size_t before = store().posts().size();
+            press("newPost");
+            EXPECT_EQ(note(), material::kNothingToPost);
+            EXPECT_EQ(store().posts().size(), before);
+            continue;
+        }
+        ASSERT_TRUE(press_for_post("newPost"));
+        const material::Post& post = store().posts().front();
+        EXPECT_EQ(post.text, *c.text);
+        ASSERT_EQ(post.pictures.size(), c.pictures);
+        if (c.pictures == 0)
+            continue;
+        // Stored by the save that follows the post.
+        const std::string name = post.pictures[0];
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !stored_file(name).empty(); }));
+        EXPECT_TRUE(same_pixels(image_of(stored_file(name)), pattern(30, 20, 1)));
+    }
+    // Saved for the next start, newest first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved_posts().size() == 2; }));
+    EXPECT_EQ(saved_posts().front().text, gbk("新品到货\r\n限时特价"));
+}
+
+TEST_F(MaterialWindowTest, CopyPictureNPutsThatPictureOnTheClipboard)
+{
+    open();
+    std::vector<std::string> files;
+    files.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        files.push_back(pictures_.write_file("p" + std::to_string(i) + ".png",
+                                             encoded(pattern(24, 16, i + 2), "PNG")));
+    ASSERT_TRUE(post_files(files));
+
+    for (int place : {1, 2, 0}) {
+        SCOPED_TRACE(place);
+        part<QListWidget>("pictures")->setCurrentRow(place);
+        EXPECT_EQ(part<QPushButton>("copyPicture")->text().toStdString(),
+                  std::string(material::kCopyPictureButton) + " " + std::to_string(place + 1));
+        set_x_clipboard("something else");
+        press("copyPicture");
+        QImage copied;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            copied = image_of(read_x_clipboard("image/png"));
+            return !copied.isNull();
+        }));
+        EXPECT_TRUE(same_pixels(copied, pattern(24, 16, place + 2)));
+    }
+}
+
+TEST_F(MaterialWindowTest, CopyTextRewritesAsTheJournalReplaceDoes)
+{
+    open();
+    set_content(control::老数据1, gbk("减肥茶"));
+    set_content(control::新数据1, gbk("瘦身茶"));
+    set_content(control::老数据2, "WeiXin");
+    set_content(control::新数据2, gbk("微信"));
+    set_content(control::老数据3, gbk("上家"));
+    set_content(control::新数据3, gbk("小美"));
+    set_content(control::我的版权, gbk("——小美的店 微信 xm01"));
+    const std::string text = "上家推荐：减肥茶 买二送一\n加 weixin 咨询\n减肥茶限量";
+    set_x_clipboard(text);
+    ASSERT_TRUE(press_for_post("newPost"));
+
+    set_content(control::编辑框0, from_desktop_text(QString::fromStdString(text)));
+    click(control::替换);
+    const Text replaced = content(control::编辑框0);
+    ASSERT_NE(replaced, from_desktop_text(QString::fromStdString(text)));
+
+    struct Case {
+        bool rewrite;
+        Text expected;
+    };
+    for (const Case& c :
+         {Case{false, from_desktop_text(QString::fromStdString(text))}, Case{true, replaced}}) {
+        SCOPED_TRACE(c.rewrite);
+        part<QCheckBox>("rewrite")->setChecked(c.rewrite);
+        set_x_clipboard("something else");
+        press("copyText");
+        EXPECT_TRUE(wait_for_x_clipboard(c.expected));
+    }
+}
+
+TEST_F(MaterialWindowTest, HostileFilesAreRefusedWithTheirLineAndTheRestIsKept)
+{
+    open();
+    set_x_clipboard("已有的素材");
+    ASSERT_TRUE(press_for_post("newPost"));
+    const std::string good = pictures_.write_file("good.png", encoded(pattern(20, 20, 4), "PNG"));
+    const std::string jpeg = encoded(pattern(64, 64, 5), "JPEG");
+    struct Case {
+        std::string file;
+        material::PictureRefusal refusal;
+    };
+    const std::vector<Case> hostile{
+        {pictures_.write_file("notes.jpg", "这不是图片\r\n"),
+         material::PictureRefusal::NotAPicture},
+        {pictures_.write_file("cut.jpg", jpeg.substr(0, jpeg.size() / 2)),
+         material::PictureRefusal::Truncated},
+        {pictures_.write_file("IMG_0001.HEIC", std::string("\0\0\0\x18"
+                                                           "ftypheic\0\0\0\0mif1heic",
+                                                           24) +
+                                                   std::string(4096, 'Z')),
+         material::PictureRefusal::UnsupportedFormat},
+    };
+    std::vector<std::string> dropped{good};
+    for (const Case& c : hostile)
+        dropped.push_back(c.file);
+    drop_files(dropped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().posts().size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message_boxes().empty(); }));
+
+    // The good picture made a post; the post before it stays.
+    EXPECT_EQ(store().posts()[0].pictures.size(), 1U);
+    EXPECT_EQ(store().posts()[1].text, gbk("已有的素材"));
+    const QString told = to_desktop_text(message_boxes().back().text);
+    EXPECT_TRUE(message_boxes().back().plain_text);
+    for (const Case& c : hostile) {
+        const QString line =
+            QString::fromStdString(std::filesystem::path(c.file).filename().string()) +
+            ui_text(material::kRefusedFileSeparator) +
+            to_desktop_text(material::refusal_message(c.refusal));
+        EXPECT_TRUE(told.contains(line)) << line.toStdString() << "\nin\n" << told.toStdString();
+    }
+
+    // Ten files are refused before any is read: nothing is added.
+    drop_files(std::vector<std::string>(10, good));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message_boxes().size() == 2; }));
+    EXPECT_EQ(message_boxes().back().text, gbk(material::kTooManyPicturesMessage));
+    EXPECT_EQ(store().posts().size(), 2U);
+}
+
+TEST_F(MaterialWindowTest, CopiesSavedOrDraggedOutAreUprightWithoutGps)
+{
+    open();
+    const std::string phone = pictures_.write_file("phone.jpg", phone_jpeg());
+    const std::string png = pictures_.write_file("plain.png", encoded(pattern(12, 8, 6), "PNG"));
+    ASSERT_TRUE(post_files({phone, png}));
+    const std::uint64_t number = store().posts().front().number;
+    ASSERT_FALSE(identify_exif(phone, "GPSLatitude").empty()) << "the original carries GPS";
+
+    press("saveAll");
+    const std::string prefix =
+        save_folder_.file(std::string(material::kCopyNamePrefix) + std::to_string(number));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::filesystem::exists(prefix + "-1.jpg") &&
+               std::filesystem::exists(prefix + "-2.png");
+    }));
+    auto* posts = part<QListView>("posts");
+    const std::unique_ptr<QMimeData> dragged(
+        posts->model()->mimeData({posts->model()->index(0, 0)}));
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_EQ(dragged->urls().size(), 2);
+
+    struct Case {
+        const char* how;
+        std::string first;
+        std::string second;
+    };
+    for (const Case& c : {Case{"saved", prefix + "-1.jpg", prefix + "-2.png"},
+                          Case{"dragged", dragged->urls()[0].toLocalFile().toStdString(),
+                               dragged->urls()[1].toLocalFile().toStdString()}}) {
+        SCOPED_TRACE(c.how);
+        for (const char* field : {"GPSLatitude", "CameraOwnerName", "Orientation"})
+            EXPECT_EQ(identify_exif(c.first, field), "") << field;
+        const QImage upright(QString::fromStdString(c.first));
+        EXPECT_EQ(upright.size(), QSize(20, 40)) << "turned by its orientation";
+        EXPECT_TRUE(same_pixels(QImage(QString::fromStdString(c.second)), pattern(12, 8, 6)));
+    }
+}
+
+TEST_F(MaterialWindowTest, ADeletedPostIsGoneAndTheOthersStay)
+{
+    open();
+    for (const char* text : {"第一条", "第二条"}) {
+        set_x_clipboard(text);
+        ASSERT_TRUE(press_for_post("newPost"));
+    }
+    // The newest is chosen after it was made.
+    press("deletePost");
+    EXPECT_EQ(store().posts().size(), 1U);
+    EXPECT_EQ(store().posts().front().text, gbk("第一条"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved_posts().size() == 1; }));
+    EXPECT_EQ(saved_posts().front().text, gbk("第一条"));
+}
+
+TEST_F(MaterialWindowTest, ThumbnailsAreMadeOnceAndKeptBesideThePictures)
+{
+    open();
+    ASSERT_TRUE(
+        post_files({pictures_.write_file("big.png", encoded(pattern(900, 600, 7), "PNG"))}));
+    const std::string stored = store().posts().front().pictures.front();
+    const std::string thumbnail = std::string(material::kMaterialFolderName) + "/" +
+                                  std::string(material::kThumbnailsFolderName) + "/" +
+                                  std::filesystem::path(stored).stem().string() + ".png";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folder().exists(thumbnail); }));
+    const QImage small = image_of(folder().read_file(thumbnail));
+    EXPECT_EQ(small.width(), 128) << "the longer side fits the thumbnail at scale 2";
+    EXPECT_EQ(small.height(), 85);
+}
