@@ -155,6 +155,7 @@ struct KeyEntry {
     std::string_view key;
     std::string line; // key=value
     bool only_when_missing;
+    bool remove;
 };
 
 // Nothing when a name cannot stand in the file.
@@ -174,7 +175,7 @@ std::optional<KeyEntry> key_entry(const IniEntry& entry)
     std::string line;
     line.reserve(key_name.size() + 1 + stored.size());
     line.append(key_name).append("=").append(stored);
-    return KeyEntry{section_name, key_name, std::move(line), entry.only_when_missing};
+    return KeyEntry{section_name, key_name, std::move(line), entry.only_when_missing, entry.remove};
 }
 
 // The text with the entry stored in it, every other line kept.
@@ -185,6 +186,12 @@ std::string with_entry(std::string_view data, const KeyEntry& entry)
     const Place place = locate(data, lines, entry.section, entry.key);
     if (place.key_found && entry.only_when_missing)
         return std::string(data);
+    if (entry.remove) {
+        if (!place.key_found)
+            return std::string(data);
+        const TextLine& line = lines[place.key_line];
+        return std::string(data.substr(0, line.begin)).append(data.substr(line.next));
+    }
     updated.reserve(data.size() + entry.line.size() + entry.section.size() + 8);
     if (place.key_found) {
         const TextLine& line = lines[place.key_line];

@@ -39,6 +39,9 @@ struct IniEntry {
     // Stored only when the file holds no such key yet, so that what another
     // program wrote there stays.
     bool only_when_missing = false;
+    // The key's line taken out of the file instead (the value is not used):
+    // a list that shrank leaves no keys of its former members behind.
+    bool remove = false;
 };
 
 // Stores the entries in order as one update of the file, under one wait for

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/charset.hpp"
+#include "host/ini_file.hpp"
 #include "settings/settings.hpp"
 #include "team/team_texts.hpp"
 
@@ -42,17 +43,30 @@ Text kept_whole(const Text& value)
     return value.empty() ? value : '"' + value + '"';
 }
 
+// Far more than anyone subscribes to; a damaged count reads no further.
+constexpr std::size_t kMaxTeams = 100;
+
+std::size_t team_count(const Text& file)
+{
+    return std::min<std::size_t>(parse_number<std::size_t>(::ini_read(
+                                     file, gbk(kSubscriptionSection), gbk(kSubscriptionCountKey))),
+                                 kMaxTeams);
+}
+
+constexpr std::string_view kSubscriptionKeys[] = {
+    kSubscriptionAddressKey, kSubscriptionUserKey,         kSubscriptionFingerprintKey,
+    kSubscriptionKeyKey,     kSubscriptionTeamKey,         kSubscriptionVersionKey,
+    kSubscriptionEtagKey,    kSubscriptionLastModifiedKey, kSubscriptionCurrentSinceKey,
+    kSubscriptionProblemKey, kSubscriptionFailingSinceKey, kSubscriptionFailuresKey,
+};
+
 } // namespace
 
 std::vector<Subscription> read_subscriptions(HostServices& host)
 {
     const Text file = SettingsPath(host);
     const Text section = gbk(kSubscriptionSection);
-    // Far more than anyone subscribes to; a damaged count reads no further.
-    constexpr std::size_t kMaxTeams = 100;
-    const auto count = std::min<std::size_t>(
-        parse_number<std::size_t>(host.ini_read(file, section, gbk(kSubscriptionCountKey))),
-        kMaxTeams);
+    const std::size_t count = team_count(file);
     std::vector<Subscription> subscriptions;
     for (std::size_t n = 1; n <= count; ++n) {
         auto read = [&](std::string_view key) {
@@ -102,7 +116,18 @@ void save_subscriptions(HostServices& host, const std::vector<Subscription>& sub
         for (const auto& [key, value] : values)
             entries.push_back({section, numbered(key, n), value, false});
     }
-    host.ini_write_in_order(SettingsPath(host), entries, [](bool) {});
+    // A team no longer subscribed leaves nothing of itself in the file (not
+    // its address, user or key): the keys beyond the new count are taken out
+    // of the file as the save before this one left it.
+    host.write_in_order(
+        [file = SettingsPath(host), entries = std::move(entries), count = subscriptions.size(),
+         section]() mutable {
+            for (std::size_t n = count + 1; n <= team_count(file); ++n)
+                for (const std::string_view key : kSubscriptionKeys)
+                    entries.push_back({section, numbered(key, n), Text(), false, true});
+            ini_write_all(file, entries);
+        },
+        [] {});
 }
 
 Text subscribed_pack_path(const Text& library_folder, const Subscription& subscription)

@@ -8,7 +8,6 @@
 
 #include "host/charset.hpp"
 #include "host/file_store.hpp"
-#include "library/reply_packs.hpp"
 #include "team/fingerprint.hpp"
 #include "team/team_pack.hpp"
 #include "team/team_texts.hpp"
@@ -197,10 +196,14 @@ FetchOutcome fetch_team_pack(const Subscription& before, const std::string& pass
                              const Text& library_folder, const PackFetch& fetch, const Text& now)
 {
     const Text path = subscribed_pack_path(library_folder, before);
+    // The pack held, as long as its file is still there and whole: without
+    // it the server's validators would bring a 304 and never the pack again.
     std::optional<library::StoredFile> held;
-    if (before.version != 0)
+    if (before.version != 0 && before.key)
         if (const std::optional<std::string> data = read_stored_file(path))
-            held = library::read_pack_data(*data).contents;
+            if (TeamPackReading reading = read_team_pack(*data, {*before.key, std::nullopt});
+                reading.problem == TeamPackProblem::None)
+                held = std::move(reading.pack.contents);
 
     FetchRequest request;
     request.address = before.address;

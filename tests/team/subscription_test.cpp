@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "library/reply_library.hpp"
 #include "support/loopback_server.hpp"
 #include "support/recording_host.hpp"
+#include "settings/settings.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
 #include "team/fingerprint.hpp"
@@ -157,6 +160,72 @@ TEST_F(Subscribing, AnUnchangedPackCostsOneRequestWithoutABody)
     EXPECT_EQ(to_desktop(outcome.line), "团队「春风团队」话术已是最新（版本 3）");
     EXPECT_EQ(outcome.after.current_since, kLater);
     EXPECT_FALSE(outcome.pack);
+}
+
+// A kept pack that the seller deleted, or that no longer reads whole, is
+// asked for without the validators, which would only bring a 304 for it.
+TEST_F(Subscribing, AKeptPackMissingOrDamagedIsFetchedWholeAgain)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> kept; // nothing: the file deleted
+    };
+    const std::string whole = pack(kFirstReplies, 3);
+    const Case cases[] = {
+        {"deleted", std::nullopt},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"a reply changed",
+         std::string(whole).replace(whole.find(gbk("99元")), gbk("99元").size(), gbk("19元"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Subscription before = held();
+        const std::string name =
+            subscribed_pack_path(folder.path(), before).substr(folder.path().size() + 1);
+        if (c.kept)
+            folder.write_file(name, *c.kept);
+        else
+            std::filesystem::remove(folder.file(name));
+        const std::size_t requests = server.requests().size();
+        const FetchOutcome outcome = fetch(before);
+        ASSERT_EQ(server.requests().size(), requests + 1);
+        EXPECT_NE(server.requests().back().find(" 200 "), std::string::npos)
+            << server.requests().back();
+        EXPECT_EQ(outcome.after.version, 3U);
+        EXPECT_TRUE(outcome.pack);
+        EXPECT_EQ(kept(outcome.after), server.read_served(kPackPath));
+    }
+}
+
+// Subscriptions saved again after one was removed leave no key of it behind
+// (its address and user least of all), also when several saves wait in turn.
+TEST(SubscriptionSettings, ARemovedSubscriptionLeavesNoKeysBehind)
+{
+    const TempDir dir;
+    RecordingHost host(dir.path());
+    const auto team = [](const char* address) {
+        Subscription s;
+        s.address = address;
+        s.user = "agent";
+        s.fingerprint = "1234 5678 9012 3456 7890";
+        return s;
+    };
+    const Subscription a = team("https://a.example/p.ini");
+    const Subscription b = team("https://b.example/p.ini");
+    const Subscription c = team("https://c.example/p.ini");
+    save_subscriptions(host, {a, b, c});
+    host.hold_writes = true;
+    save_subscriptions(host, {a, b});
+    save_subscriptions(host, {a});
+    while (host.held_writes() > 0)
+        host.run_held_write();
+    host.tell_written();
+
+    ASSERT_EQ(read_subscriptions(host).size(), 1U);
+    const std::string settings = dir.read_file(SettingsPath(host).substr(dir.path().size() + 1));
+    EXPECT_NE(settings.find("a.example"), std::string::npos);
+    for (const char* gone : {"b.example", "c.example", "2=", "3="})
+        EXPECT_EQ(settings.find(gone), std::string::npos) << gone << "\n" << settings;
 }
 
 TEST_F(Subscribing, AnUpdateLeavesTheSellersOwnLibraryFileByteForByte)
