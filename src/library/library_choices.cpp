@@ -37,7 +37,7 @@ std::optional<std::size_t> own_group_meant(const ReplyLibrary& library,
                                            std::span<const std::size_t> meant)
 {
     if (meant.size() != 1 || meant.front() >= library.groups().size() ||
-        library.groups()[meant.front()].builtin())
+        library.groups()[meant.front()].builtin() || library.groups()[meant.front()].read_only())
         return std::nullopt;
     return meant.front();
 }
@@ -46,12 +46,38 @@ std::vector<std::size_t> groups_to_move_to(const ReplyLibrary& library, ReplyId 
 {
     const std::optional<ReplyLibrary::Place> place = library.place_of(id);
     std::vector<std::size_t> groups;
-    if (!place)
+    if (!place || library.groups()[place->group].read_only())
         return groups;
     for (std::size_t group = 0; group < library.groups().size(); ++group)
-        if (group != place->group)
+        if (group != place->group && !library.groups()[group].read_only())
             groups.push_back(group);
     return groups;
+}
+
+namespace {
+
+bool in_team_group(const ReplyLibrary& library, ReplyId id)
+{
+    const std::optional<ReplyLibrary::Place> place = library.place_of(id);
+    return place && library.groups()[place->group].read_only();
+}
+
+} // namespace
+
+Offered offered(const ReplyLibrary& library, std::optional<ReplyId> current,
+                std::span<const ReplyId> chosen, std::span<const std::size_t> meant)
+{
+    const std::optional<std::size_t> new_group = group_for_new_reply(meant);
+    const auto team_group = [&](std::size_t group) {
+        return group < library.groups().size() && library.groups()[group].read_only();
+    };
+    Offered offer;
+    offer.change_reply = !current || !in_team_group(library, *current);
+    offer.add_reply = !new_group || !team_group(*new_group);
+    offer.change_group = !(meant.size() == 1 && team_group(meant.front()));
+    offer.copy_to_own = std::any_of(chosen.begin(), chosen.end(),
+                                    [&](ReplyId id) { return in_team_group(library, id); });
+    return offer;
 }
 
 Text used_note(const Reply& reply)

@@ -131,9 +131,64 @@ void LibraryService::take(LibraryReading reading)
 
 std::shared_ptr<const LibraryIndex> LibraryService::index()
 {
-    if (!index_ || index_->source() != current_.get())
-        index_ = std::make_shared<const LibraryIndex>(current_, index_.get());
+    const std::shared_ptr<const LoadedLibrary>& listed = shown();
+    if (!index_ || index_->source() != listed.get())
+        index_ = std::make_shared<const LibraryIndex>(listed, index_.get());
     return index_;
+}
+
+const std::shared_ptr<const LoadedLibrary>& LibraryService::shown() const
+{
+    if (teams_->empty())
+        return current_;
+    if (!shown_ || shown_of_ != current_) {
+        auto shown = std::make_shared<LoadedLibrary>(*current_);
+        for (const TeamGroup& group : *teams_)
+            shown->library.add_team_group(group);
+        shown_ = std::move(shown);
+        shown_of_ = current_;
+    }
+    return shown_;
+}
+
+void LibraryService::set_team_groups(std::vector<TeamGroup> groups)
+{
+    teams_ = std::make_shared<const std::vector<TeamGroup>>(std::move(groups));
+    shown_.reset();
+    shown_of_.reset();
+}
+
+ChangeOutcome LibraryService::copy_to_own(HostServices& host, std::span<const ReplyId> replies)
+{
+    // The teams' groups stand after the seller's own, in the order given.
+    const std::size_t own_groups = current_->library.groups().size();
+    const ReplyLibrary& listed = library();
+    std::size_t copied = 0;
+    ChangeOutcome outcome = change(host, [&](ReplyLibrary& own) {
+        for (const ReplyId id : replies) {
+            const std::optional<ReplyLibrary::Place> place = listed.place_of(id);
+            if (!place || place->group < own_groups)
+                continue;
+            const Text& name = (*teams_)[place->group - own_groups].name;
+            const Reply& reply = listed.groups()[place->group].replies[place->index];
+            std::optional<std::size_t> group = own.find_group(name);
+            if (!group)
+                group = own.add_group(name);
+            if (!group)
+                continue;
+            const ReplyList& held = own.groups()[*group].replies;
+            if (std::any_of(held.begin(), held.end(), [&](const Reply& r) {
+                    return r.title == reply.title && r.text == reply.text;
+                }))
+                continue;
+            own.add_reply(*group, reply.title, reply.text);
+            ++copied;
+        }
+        return copied > 0;
+    });
+    outcome.note =
+        gbk(std::string(kCopiedToOwnNote) + std::to_string(copied) + std::string(kRepliesNoteEnd));
+    return outcome;
 }
 
 void LibraryService::press_button(HostServices& host, ControlName button)
@@ -165,6 +220,9 @@ bool LibraryService::show_and_copy(HostServices& host, ReplyId id)
 
 ChangeOutcome LibraryService::stamp_used(HostServices& host, ReplyId id)
 {
+    // A team's reply is not the seller's to stamp.
+    if (!current_->library.find(id))
+        return {};
     return change(
         host,
         [id](ReplyLibrary& library) {

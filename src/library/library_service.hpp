@@ -106,10 +106,11 @@ public:
     bool loading() const { return loading_; }
 
     // The library as its file has it now (a change not yet saved laid over
-    // it). Looks at the file: use it when a window opens and for a press.
+    // it), the teams' groups after it. Looks at the file: use it when a
+    // window opens and for a press.
     const ReplyLibrary& refresh(HostServices& host);
     // What the last look or change left, without looking at the file.
-    const ReplyLibrary& library() const { return current_->library; }
+    const ReplyLibrary& library() const { return shown()->library; }
     // The library as the windows list and search it; made again after a
     // change or a look that found the file changed.
     std::shared_ptr<const LibraryIndex> index();
@@ -119,6 +120,18 @@ public:
     // that cannot be read and is left as it is, or the folder that cannot be
     // written.
     Text not_saved_message(HostServices& host) const;
+
+    // The groups of the teams' packs, shown after the seller's own groups
+    // (see ReplyLibrary::add_team_group) and read-only: listed, searched and
+    // used like her replies, but never changed, stamped or saved, and no
+    // change of hers reaches them. Replaces the teams' groups given before:
+    // to be called whenever a team's pack changed. Their reply ids are new
+    // ones.
+    void set_team_groups(std::vector<TeamGroup> groups);
+    // Replies of the teams' groups copied into the seller's own groups of the
+    // same names (made when missing), each one only when the group does not
+    // hold it yet; noted "已复制到我的话术 N 条". Other replies are passed over.
+    ChangeOutcome copy_to_own(HostServices& host, std::span<const ReplyId> replies);
 
     // A reply button's press: its reply as the library has it, once the
     // library is current (when_current).
@@ -221,6 +234,14 @@ private:
     std::function<LibraryReading()> reading(const Text& folder) const;
     void take(LibraryReading reading);
 
+    // The seller's library with the teams' groups after it: the library
+    // itself while there are none. Made again when either changed.
+    const std::shared_ptr<const LoadedLibrary>& shown() const;
+
+    std::shared_ptr<const std::vector<TeamGroup>> teams_ =
+        std::make_shared<const std::vector<TeamGroup>>();
+    mutable std::shared_ptr<const LoadedLibrary> shown_;
+    mutable std::shared_ptr<const LoadedLibrary> shown_of_; // the library shown_ was made of
     DeletionHistory deletions_;
     std::function<void()> open_window_;
     LibraryCache cache_;

@@ -78,4 +78,8 @@ inline constexpr std::string_view kPackDamagedMessageAfter = "行无法识别）
 inline constexpr std::string_view kPackCutMessageBefore = "这个话术包不完整（在第";
 inline constexpr std::string_view kPackCutMessageAfter = "行中断），没有导入任何话术。";
 
+// A team's group is named after the team: "【春风团队】春风售后".
+inline constexpr std::string_view kTeamGroupStart = "【";
+inline constexpr std::string_view kTeamGroupEnd = "】";
+
 } // namespace library

@@ -42,6 +42,8 @@ inline constexpr std::string_view kRenameGroupButton = "重命名分组…";
 inline constexpr std::string_view kDeleteGroupButton = "删除分组";
 inline constexpr std::string_view kExportButton = "导出话术…";
 inline constexpr std::string_view kImportButton = "导入话术…";
+// Copies the chosen replies of a team's group into the seller's own groups.
+inline constexpr std::string_view kCopyToOwnButton = "复制到我的话术";
 inline constexpr std::string_view kGroupNamePrompt = "分组名称：";
 inline constexpr std::string_view kMoveToPrompt = "移到分组：";
 inline constexpr std::string_view kPackFilter = "话术包 (*.ini);;所有文件 (*)";
@@ -53,11 +55,12 @@ inline constexpr std::string_view kImportSavingLine = "正在导入并保存话�
 inline constexpr std::string_view kImportCancellingLine = "正在取消导入……";
 
 // Notes in the library window's status line after a change, no box:
-// "已复制", "已保存", "已导出 N 条", "已导入 N 条".
+// "已复制", "已保存", "已导出 N 条", "已导入 N 条", "已复制到我的话术 N 条".
 inline constexpr std::string_view kCopiedNote = "已复制";
 inline constexpr std::string_view kSavedNote = "已保存";
 inline constexpr std::string_view kExportedNote = "已导出 ";
 inline constexpr std::string_view kImportedNote = "已导入 ";
+inline constexpr std::string_view kCopiedToOwnNote = "已复制到我的话术 ";
 inline constexpr std::string_view kRepliesNoteEnd = " 条";
 
 // Questions and messages (GBK through the host's message box).

@@ -132,7 +132,7 @@ ReplyLibrary::ReplyLibrary()
 {
     const auto sets = reply_sets();
     for (std::size_t s = 0; s < sets.size(); ++s) {
-        ReplyGroup group{caption_of(kBuiltinFrames[s]), kBuiltinFrames[s], {}};
+        ReplyGroup group{caption_of(kBuiltinFrames[s]), kBuiltinFrames[s], {}, {}};
         for (const ReplyEntry& entry : sets[s]) {
             const BuiltinTexts& texts = builtin_texts(entry.control);
             Reply reply;
@@ -419,9 +419,24 @@ std::optional<std::size_t> ReplyLibrary::add_group_at(const Text& name, std::siz
     if (check_group_name(name) != GroupNameProblem::None)
         return std::nullopt;
     index = std::clamp(index, kBuiltinFrames.size(), groups_.size());
-    groups_.insert(groups_.begin() + offset(index), ReplyGroup{group_name(name), {}, {}});
+    groups_.insert(groups_.begin() + offset(index), ReplyGroup{group_name(name), {}, {}, {}});
     note_places(index, 0, true);
     return index;
+}
+
+void ReplyLibrary::add_team_group(const TeamGroup& team)
+{
+    ReplyGroup group{
+        gbk(kTeamGroupStart) + team.team + gbk(kTeamGroupEnd) + team.name, {}, {}, team.team};
+    for (const TeamReply& team_reply : team.replies) {
+        Reply reply;
+        reply.id = next_id_++;
+        reply.title = team_reply.title;
+        reply.text = team_reply.text;
+        group.replies.push_back(std::move(reply));
+    }
+    groups_.push_back(std::move(group));
+    note_places(groups_.size() - 1, 0);
 }
 
 bool ReplyLibrary::rename_group(std::size_t group, const Text& name)

@@ -45,8 +45,24 @@ struct ReplyGroup {
     // In the seller's order; at first a built-in group's buttons in the page's
     // order.
     ReplyList replies;
+    // The team whose pack the group shows; empty for the seller's own. A
+    // team's group is listed, searched and used, never changed.
+    Text team;
 
     bool builtin() const { return !frame.empty(); }
+    bool read_only() const { return !team.empty(); }
+};
+
+// A group of a team's pack as plain data, for the library to show after the
+// seller's own groups.
+struct TeamReply {
+    Text title;
+    Text text;
+};
+struct TeamGroup {
+    Text team; // the team's name
+    Text name; // the group's name in the pack
+    std::vector<TeamReply> replies;
 };
 
 enum class GroupNameProblem { None, Empty, Taken };
@@ -114,6 +130,11 @@ public:
     // An own group with all its own replies; built-in replies in it go back,
     // hidden, to the end of their own groups.
     bool remove_group(std::size_t group);
+
+    // A team's group after every other group, named "【team】name", its
+    // replies with ids of their own. Only the library shown beside the
+    // seller's own gets one: the seller's library is never given any.
+    void add_team_group(const TeamGroup& group);
 
 private:
     Reply* find_mutable(ReplyId id);

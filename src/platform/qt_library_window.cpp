@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,9 @@ void LibraryWindow::build()
     // Rows of one height: the view lays out only the rows it shows.
     replies_->setUniformItemSizes(true);
     replies_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Several replies may be picked, to be copied into the seller's own
+    // groups at once; the others act on the current one.
+    replies_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     shown_ = new ReplyListModel(this);
     replies_->setModel(shown_);
     close_after_use_ = new QCheckBox(ui_text(library::kCloseAfterUse));
@@ -85,6 +89,10 @@ void LibraryWindow::build()
     connect(search_, &QLineEdit::textChanged, this, [this] { fill_replies(); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { use_current(); });
     connect(replies_, &QListView::activated, this, [this] { use_current(); });
+    connect(replies_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { offer_actions(); });
+    connect(replies_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { offer_actions(); });
     connect(close_after_use_, &QCheckBox::toggled, this,
             [this](bool on) { library_.set_close_after_use(host_, on); });
 
@@ -105,6 +113,7 @@ void LibraryWindow::build()
         {library::kDeleteGroupButton, &LibraryWindow::delete_group},
         {library::kExportButton, &LibraryWindow::export_pack},
         {library::kImportButton, &LibraryWindow::import_pack},
+        {library::kCopyToOwnButton, &LibraryWindow::copy_to_own},
         {team::kPublishButton, &LibraryWindow::publish_to_team},
         {team::kSubscribeButton, &LibraryWindow::subscribe_to_teams},
     };
@@ -116,6 +125,7 @@ void LibraryWindow::build()
         actions->addWidget(button);
         if (caption == library::kUndoDeleteButton)
             undo_ = button;
+        buttons_[caption] = button;
     };
     for (const Action& action : reply_actions)
         add_button(action.caption, [this, run = action.run] { (this->*run)(); });
@@ -220,6 +230,39 @@ void LibraryWindow::fill_replies()
     const int row = current ? shown_->row_of(*current) : -1;
     if (shown_->rowCount() > 0)
         replies_->setCurrentIndex(shown_->index(std::max(row, 0)));
+    offer_actions();
+}
+
+std::vector<ReplyId> LibraryWindow::chosen_replies() const
+{
+    std::vector<ReplyId> chosen;
+    QModelIndexList rows = replies_->selectionModel()->selectedIndexes();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows)
+        chosen.push_back(shown_->id_at(row.row()));
+    return chosen;
+}
+
+void LibraryWindow::offer_actions()
+{
+    if (groups_->count() == 0)
+        return;
+    const library::Offered offer =
+        library::offered(library(), current_reply(), chosen_replies(), chosen_groups());
+    const std::pair<std::string_view, bool> enabled[] = {
+        {library::kEditButton, offer.change_reply},
+        {library::kDeleteButton, offer.change_reply},
+        {library::kMoveButton, offer.change_reply},
+        {library::kUpButton, offer.change_reply},
+        {library::kDownButton, offer.change_reply},
+        {library::kAddButton, offer.add_reply},
+        {library::kRenameGroupButton, offer.change_group},
+        {library::kDeleteGroupButton, offer.change_group},
+        {library::kCopyToOwnButton, offer.copy_to_own},
+    };
+    for (const auto& [caption, on] : enabled)
+        buttons_.at(caption)->setEnabled(on);
 }
 
 std::optional<ReplyId> LibraryWindow::current_reply() const

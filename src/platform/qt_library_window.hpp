@@ -2,13 +2,17 @@
 // The reply library window: the groups on the left, the replies of the chosen
 // groups on the right under a search field that finds them by typing, and
 // the buttons that add, edit, hide or delete, reorder and move replies, make
-// groups, export and import reply packs, publish them to a team and subscribe to teams' packs.
-// Enter or a double-click uses the reply as its button does. Every change is saved to the
-// library file at once. Below the list, what the last fetch of the teams' packs told.
+// groups, export and import reply packs, publish them to a team and subscribe
+// to teams' packs. The teams' groups are listed after the seller's own: used
+// and copied into hers, never changed. Enter or a double-click uses the reply
+// as its button does. Every change is saved to the library file at once.
+// Below the list, what the last fetch of the teams' packs told.
 #include <QDialog>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "host/host_services.hpp"
@@ -63,6 +67,11 @@ private:
     // The groups chosen on the left; every group when none or 全部话术 is.
     std::vector<std::size_t> chosen_groups() const;
     std::optional<library::ReplyId> current_reply() const;
+    // The replies picked in the list (several with Ctrl or Shift), in order.
+    std::vector<library::ReplyId> chosen_replies() const;
+    // Enables only what may be done with the reply and groups chosen: a
+    // team's reply or group cannot be changed.
+    void offer_actions();
     // Lists the library again after a change, the reply it touched current;
     // tells the seller when the change could not be saved.
     void changed(const library::ChangeOutcome& outcome);
@@ -82,6 +91,7 @@ private:
     void delete_group();
     void export_pack();
     void import_pack();
+    void copy_to_own();
     void publish_to_team();
     void subscribe_to_teams();
     void show_team_news();
@@ -102,6 +112,8 @@ private:
     QCheckBox* close_after_use_ = nullptr;
     QLabel* loading_ = nullptr; // shown while a large library is read
     QPushButton* undo_ = nullptr;
+    // The buttons whose use depends on what is chosen, by caption.
+    std::map<std::string_view, QPushButton*> buttons_;
     QLabel* note_ = nullptr;
     QTimer* note_timer_ = nullptr;
     QLabel* team_news_ = nullptr; // stays until the next fetch of the teams

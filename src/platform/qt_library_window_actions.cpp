@@ -112,6 +112,11 @@ void LibraryWindow::move_current_to_group()
         changed(library_.move_to_group(host_, *id, groups[static_cast<std::size_t>(row)]));
 }
 
+void LibraryWindow::copy_to_own()
+{
+    changed(library_.copy_to_own(host_, chosen_replies()));
+}
+
 void LibraryWindow::show_hidden()
 {
     changed(library_.show_hidden(host_, chosen_groups()));

@@ -65,6 +65,9 @@ void Program::start(bool show_window)
         release_fetch_ ? release_fetch_->wait_until(started + kUpdateAnswerWait) : std::nullopt;
     team_fetching_ = std::make_unique<TeamFetching>(*host_, directory_ + "/" + kFetchProgram);
     reply_library_ = new ReplyLibraryUi(*window_, *host_, library_, *team_fetching_);
+    // A new pack, a new team or one forgotten: the teams' groups are shown anew.
+    QObject::connect(team_fetching_.get(), &TeamFetching::packs_changed, window_.get(),
+                     [this] { reply_library_->show_team_groups(); });
     material_opener_.set([this] { material_window().open_material(); });
     // A large library is read on a thread of its own while the window
     // answers; a reply press made meanwhile waits for it.
@@ -75,7 +78,10 @@ void Program::start(bool show_window)
     if (show_window)
         window_->show_centred();
     // Read once the window is up, so that the first press finds it ready.
-    QTimer::singleShot(0, window_.get(), [this] { library_.when_current(*host_, [] {}); });
+    QTimer::singleShot(0, window_.get(), [this] {
+        library_.when_current(*host_, [] {});
+        reply_library_->show_team_groups();
+    });
     // The teams' packs are fetched off the window's thread once it is up.
     QTimer::singleShot(0, team_fetching_.get(), [this] { team_fetching_->start(); });
     if (news || !release_fetch_)

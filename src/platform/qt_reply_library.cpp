@@ -3,12 +3,17 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <vector>
 
+#include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
+#include "platform/qt_background.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_main_window.hpp"
 #include "platform/qt_reply_editor.hpp"
 #include "replies/reply_texts.hpp"
+#include "team/subscription.hpp"
+#include "team/team_groups.hpp"
 #include "window/control_names.hpp"
 
 ReplyLibraryUi::ReplyLibraryUi(MainWindow& window, HostServices& host,
@@ -69,6 +74,20 @@ LibraryWindow& ReplyLibraryUi::library_window()
 void ReplyLibraryUi::open_library()
 {
     library_window().open_library();
+}
+
+void ReplyLibraryUi::show_team_groups()
+{
+    run_in_background<std::vector<library::TeamGroup>>(
+        this,
+        [subscriptions = team::read_subscriptions(host_), folder = library::library_folder(host_)] {
+            return team::team_groups(subscriptions, folder);
+        },
+        [this](std::vector<library::TeamGroup> groups) {
+            library_.set_team_groups(std::move(groups));
+            if (library_window_ && library_window_->isVisible())
+                library_window_->reload();
+        });
 }
 
 void ReplyLibraryUi::tell_save_news(library::SaveNews news)

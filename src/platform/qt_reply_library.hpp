@@ -25,6 +25,10 @@ public:
     void edit_button_reply(ControlName button);
     // The library window, made on first use.
     LibraryWindow& library_window();
+    // Reads the teams' packs the agent holds (off the window's thread) and
+    // shows their groups in the library, the picker and an open library
+    // window: at start, and whenever a team's pack changed.
+    void show_team_groups();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -123,6 +123,46 @@ TEST_F(Choices, AReplyMayMoveToEveryGroupButItsOwn)
     EXPECT_TRUE(groups_to_move_to(library(), ReplyId{999999}).empty());
 }
 
+// A team's group is used and copied, never changed: what the window offers
+// for each choice.
+TEST_F(Choices, ATeamsReplyAndGroupAreOfferedOnlyToUseAndCopy)
+{
+    const ReplyId mine =
+        *service.add_reply(host, after_sale, {gbk("退款"), gbk("已退款"), {}}).reply;
+    service.set_team_groups({{gbk("春风团队"), gbk("春风售后"), {{gbk("发货"), gbk("今天发")}}}});
+    const std::size_t team = count() - 1;
+    const ReplyId theirs = library().groups()[team].replies[0].id;
+
+    Groups own_groups = every_group();
+    std::erase(own_groups, after_sale);
+    std::erase(own_groups, team);
+    EXPECT_EQ(groups_to_move_to(library(), mine), own_groups);
+    EXPECT_TRUE(groups_to_move_to(library(), theirs).empty());
+    EXPECT_EQ(own_group_meant(library(), Groups{team}), std::nullopt);
+
+    struct Case {
+        const char* what;
+        std::optional<ReplyId> current;
+        std::vector<ReplyId> chosen;
+        Groups meant;
+        Offered offer; // change_reply, add_reply, change_group, copy_to_own
+    };
+    const Case cases[] = {
+        {"own reply", mine, {mine}, {after_sale}, {true, true, true, false}},
+        {"team reply", theirs, {theirs}, {team}, {false, false, false, true}},
+        {"team reply among all", theirs, {theirs}, every_group(), {false, true, true, true}},
+        {"both picked", mine, {mine, theirs}, every_group(), {true, true, true, true}},
+        {"nothing", std::nullopt, {}, {after_sale}, {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        const Offered offer = offered(library(), c.current, c.chosen, c.meant);
+        EXPECT_EQ(offer.change_reply, c.offer.change_reply) << c.what;
+        EXPECT_EQ(offer.add_reply, c.offer.add_reply) << c.what;
+        EXPECT_EQ(offer.change_group, c.offer.change_group) << c.what;
+        EXPECT_EQ(offer.copy_to_own, c.offer.copy_to_own) << c.what;
+    }
+}
+
 TEST_F(Choices, AUsedReplyIsNotedCopiedUnlessItIsANoticeOnly)
 {
     struct Case {

@@ -188,7 +188,7 @@ TEST_F(Subscribing, AKeptPackMissingOrDamagedIsFetchedWholeAgain)
             std::filesystem::remove(folder.file(name));
         const std::size_t requests = server.requests().size();
         const FetchOutcome outcome = fetch(before);
-        ASSERT_EQ(server.requests().size(), requests + 1);
+        ASSERT_EQ(server.requests(requests + 1).size(), requests + 1);
         EXPECT_NE(server.requests().back().find(" 200 "), std::string::npos)
             << server.requests().back();
         EXPECT_EQ(outcome.after.version, 3U);
