@@ -31,6 +31,19 @@ bool is_order_of(std::vector<std::size_t> order, std::size_t count)
     return order.size() == count;
 }
 
+bool same_post(const Post& a, const Post& b)
+{
+    return a.text == b.text && a.pictures == b.pictures;
+}
+
+std::uint64_t next_number(const std::vector<Post>& posts)
+{
+    std::uint64_t number = 1;
+    for (const Post& post : posts)
+        number = std::max(number, post.number + 1);
+    return number;
+}
+
 bool file_missing(const Text& path)
 {
     struct stat st {};
@@ -166,12 +179,27 @@ PostChange MaterialStore::add_post(HostServices& host, const Text& text,
     for (const CheckedPicture& picture : pictures)
         names.push_back(picture_file_name(picture));
     return change(host, {std::move(pictures), [text, names, now](std::vector<Post>& posts) {
-                             std::uint64_t number = 1;
-                             for (const Post& post : posts)
-                                 number = std::max(number, post.number + 1);
-                             posts.push_back(Post{number, now, text, names});
+                             posts.push_back(Post{next_number(posts), now, text, names});
                              return PostChange::Saved;
                          }});
+}
+
+PostChange MaterialStore::add_posts(HostServices& host, std::vector<Post> posts)
+{
+    return change(
+        host,
+        {{}, [incoming = std::move(posts)](std::vector<Post>& posts) {
+             const std::size_t held = posts.size();
+             std::uint64_t number = next_number(posts);
+             // Oldest first: posts of one time keep their order by number.
+             for (auto post = incoming.rbegin(); post != incoming.rend(); ++post) {
+                 // Against the posts held before: two equal posts of the pack both come.
+                 const auto same = [&](const Post& p) { return same_post(p, *post); };
+                 if (std::none_of(posts.begin(), posts.begin() + held, same))
+                     posts.push_back(Post{number++, post->created, post->text, post->pictures});
+             }
+             return posts.size() > held ? PostChange::Saved : PostChange::AllHeld;
+         }});
 }
 
 PostChange MaterialStore::remove_post(HostServices& host, std::uint64_t number)
@@ -221,6 +249,7 @@ Text MaterialStore::change_message(PostChange change) const
         return named + gbk(kPostsDamagedLineBefore) + std::to_string(bad_line_) +
                gbk(kPostsDamagedLineAfter);
     }
+    case PostChange::AllHeld:
     case PostChange::NoSuchPost:
     case PostChange::NotAnOrder:
     case PostChange::NotWritten: break;

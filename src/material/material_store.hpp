@@ -55,6 +55,10 @@ public:
     // Stores the pictures (each once) and a new post of them made at `now`.
     PostChange add_post(HostServices& host, const Text& text, std::vector<CheckedPicture> pictures,
                         std::uint64_t now);
+    // Adds the posts (newest first, their pictures stored already) that the
+    // library does not hold yet with the same text and pictures, each under a
+    // new number and with its own time, so that they keep their order.
+    PostChange add_posts(HostServices& host, std::vector<Post> posts);
     // Takes the post out of the library. Its pictures stay in the pictures
     // folder: another post may show the same one.
     PostChange remove_post(HostServices& host, std::uint64_t number);
@@ -72,6 +76,7 @@ public:
         saved_listener_ = std::move(listener);
     }
 
+    const Text& folder() const { return folder_; }
     // The full path of a stored picture.
     Text picture_path(const std::string& name) const;
     Text posts_path() const;

@@ -51,6 +51,34 @@ inline constexpr std::string_view kTruncatedMessage =
 inline constexpr std::string_view kDamagedMessage = "这张图片已损坏，无法读取，没有添加。";
 inline constexpr std::string_view kUnreadableMessage = "无法读取这个文件，没有添加。";
 
+// A material pack: posts and their pictures in one file for another seller
+// or computer. Between its own first and last lines, blocks each under a line
+// that names it and counts its bytes: the posts in the posts file's format,
+// then each picture the posts show, once, under its name in the store
+// ("图片=3f2a….jpg,48213"). A pack cut short lacks its last line.
+inline constexpr std::string_view kMaterialPackFirstLine = "; 素材包开始";
+inline constexpr std::string_view kMaterialPackLastLine = "; 素材包结束";
+inline constexpr std::string_view kPackPostsKey = "素材";
+inline constexpr std::string_view kPackPictureKey = "图片";
+
+// Why a pack imported nothing: one line each.
+inline constexpr std::string_view kPackUnreadableMessage =
+    "无法读取这个素材包文件，没有导入任何素材。";
+inline constexpr std::string_view kPackNotAPackMessage =
+    "这个文件不是素材包，没有导入任何素材。请选择用“导出素材…”保存的文件。";
+inline constexpr std::string_view kPackCutMessage =
+    "这个素材包不完整（文件被截断了），没有导入任何素材。请重新发送或下载后再导入。";
+inline constexpr std::string_view kPackDamagedMessage = "这个素材包已损坏，没有导入任何素材。";
+inline constexpr std::string_view kPackBadPictureMessage =
+    "素材包里有文件不是可用的图片（格式不支持或已损坏），没有导入任何素材。";
+inline constexpr std::string_view kPackMismatchMessage =
+    "素材包里有图片和它的记录不符（文件被改动或损坏），没有导入任何素材。";
+inline constexpr std::string_view kPackPictureTooLargeMessage =
+    "素材包里有图片太大（超过 64 MB），没有导入任何素材。";
+inline constexpr std::string_view kPackEmptyMessage = "这个素材包里没有素材。";
+inline constexpr std::string_view kPackNotStoredMessage =
+    "素材包的图片无法保存到素材库（文件夹不能写入或磁盘已满），没有导入任何素材。";
+
 // The stamp's settings: 配置.ini, a section of their own.
 inline constexpr std::string_view kStampSection = "水印";
 inline constexpr std::string_view kStampLineKey = "微信号";

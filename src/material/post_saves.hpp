@@ -23,6 +23,7 @@ enum class PostChange {
     TooManyPictures,
     NoSuchPost,
     NotAnOrder, // the new order is not the post's pictures each once
+    AllHeld,    // every post to add is in the library already
     FileDamaged,
     NotWritten,
 };
