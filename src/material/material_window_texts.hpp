@@ -15,6 +15,22 @@ inline constexpr std::string_view kNewFromFilesButton = "从图片新建…";
 inline constexpr std::string_view kChooseFilesCaption = "选择图片（最多九张）";
 inline constexpr std::string_view kPictureFilesFilter = "图片 (*.jpg *.jpeg *.png *.webp *.gif)";
 
+// Posts with their pictures to and from a file for another seller or
+// computer: the posts chosen (more than one), else all the list shows.
+inline constexpr std::string_view kExportPackButton = "导出素材…";
+inline constexpr std::string_view kImportPackButton = "导入素材…";
+inline constexpr std::string_view kPackFilesFilter = "素材包 (*.scb);;所有文件 (*)";
+inline constexpr std::string_view kPackSuffix = "scb";
+inline constexpr std::string_view kPackDefaultName = "素材包.scb";
+inline constexpr std::string_view kNothingToExport = "列表里没有素材可以导出。";
+inline constexpr std::string_view kPackExportedBefore = "已导出 ";
+inline constexpr std::string_view kPackExportedAfter = " 条素材到 ";
+inline constexpr std::string_view kPackNotExported =
+    "素材包没有保存（文件夹不能写入、磁盘已满，或有图片无法读取）。";
+inline constexpr std::string_view kPackImportedBefore = "已导入 ";
+inline constexpr std::string_view kPackImportedAfter = " 条素材。";
+inline constexpr std::string_view kPackAllHeld = "素材包里的素材都已经在素材库里了，没有重复导入。";
+
 // The buttons of the chosen post.
 inline constexpr std::string_view kCopyTextButton = "复制文字";
 inline constexpr std::string_view kRewriteCheck = "用我的日志配置改写";

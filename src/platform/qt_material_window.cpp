@@ -1,10 +1,12 @@
 #include "platform/qt_material_window.hpp"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +48,19 @@ MaterialWindow::MaterialWindow(QWidget* parent, HostServices& host)
       }),
       choose_folder_([](QWidget* parent) {
           return QFileDialog::getExistingDirectory(parent, ui_text(material::kChooseFolderCaption));
+      }),
+      choose_pack_([](QWidget* parent, bool saving) {
+          const QString filter = ui_text(material::kPackFilesFilter);
+          if (!saving)
+              return QFileDialog::getOpenFileName(parent, ui_text(material::kImportPackButton),
+                                                  QString(), filter);
+          QString path = QFileDialog::getSaveFileName(
+              parent, ui_text(material::kExportPackButton),
+              QDir::home().filePath(ui_text(material::kPackDefaultName)), filter);
+          const QString suffix = '.' + ui_text(material::kPackSuffix);
+          if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+              path += suffix;
+          return path;
       })
 {
     setObjectName("MaterialWindow");
@@ -78,6 +93,8 @@ void MaterialWindow::build()
     // Rows of one height: the view lays out only the rows it shows.
     posts_->setUniformItemSizes(true);
     posts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Several posts may be chosen for a pack.
+    posts_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     posts_->setDragEnabled(true);
     posts_->setDragDropMode(QAbstractItemView::DragOnly);
     shown_ = new PostListModel(this, [this](const material::Post& post, const auto& places) {
@@ -146,6 +163,8 @@ void MaterialWindow::build()
                     &MaterialWindow::new_post_from_clipboard},
              Action{material::kNewFromFilesButton, "newFromFiles",
                     &MaterialWindow::new_post_from_files},
+             Action{material::kExportPackButton, "exportPack", &MaterialWindow::export_pack},
+             Action{material::kImportPackButton, "importPack", &MaterialWindow::import_pack},
          })
         top->addWidget(make_button(action));
 

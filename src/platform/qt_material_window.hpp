@@ -7,7 +7,8 @@
 // buttons under it copy its text (rewritten by the journal assistant's
 // phrases when asked) or one picture, save all its pictures to a folder, or
 // delete it. A post or a picture dragged out of the window gives its
-// pictures as files, copies without EXIF.
+// pictures as files, copies without EXIF. Posts go to and come from material
+// packs, for another seller or computer.
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
@@ -41,6 +42,8 @@ public:
     // answer in place of the file dialogs.
     using FilesChooser = std::function<QStringList(QWidget* parent)>;
     using FolderChooser = std::function<QString(QWidget* parent)>;
+    // Asks for a material pack to write (`saving`) or to read.
+    using PackChooser = std::function<QString(QWidget* parent, bool saving)>;
 
     MaterialWindow(QWidget* parent, HostServices& host);
     ~MaterialWindow() override;
@@ -50,6 +53,7 @@ public:
     void open_material();
     void set_files_chooser(FilesChooser choose) { choose_files_ = std::move(choose); }
     void set_folder_chooser(FolderChooser choose) { choose_folder_ = std::move(choose); }
+    void set_pack_chooser(PackChooser choose) { choose_pack_ = std::move(choose); }
     const material::MaterialStore& store() const { return store_; }
 
 protected:
@@ -86,6 +90,10 @@ private:
     void copy_picture();
     void save_all();
     void delete_current();
+    // In qt_material_packs.cpp: the chosen posts (more than one), else all
+    // shown, to a pack; a pack's posts into the library.
+    void export_pack();
+    void import_pack();
     QString stored_path(const std::string& name) const;
     // The files of the post's pictures at the places, copies fit to leave
     // the program, made now unless made before.
@@ -98,6 +106,7 @@ private:
     material::MaterialStore store_;
     FilesChooser choose_files_;
     FolderChooser choose_folder_;
+    PackChooser choose_pack_;
     QTemporaryDir drag_folder_;
     std::set<QString> copies_asked_; // drag copies made or being made
     Thumbnails* thumbnails_ = nullptr;

@@ -2,8 +2,8 @@
 // posts made from the clipboard and from dropped files, hostile files refused
 // with their line while the rest is kept, a picture copied to the clipboard
 // with its pixels, the text copied as the journal assistant rewrites it,
-// copies saved and dragged out without GPS, posts deleted, and thumbnails
-// kept on disk.
+// copies saved and dragged out without GPS, posts deleted, thumbnails kept on
+// disk, and posts exported to a pack and imported back once.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/charset.hpp"
+#include "material/material_pack.hpp"
 #include "material/material_store.hpp"
 #include "material/material_texts.hpp"
 #include "material/material_window_texts.hpp"
@@ -360,4 +361,57 @@ TEST_F(MaterialWindowTest, ThumbnailsAreMadeOnceAndKeptBesideThePictures)
     const QImage small = image_of(folder().read_file(thumbnail));
     EXPECT_EQ(small.width(), 128) << "the longer side fits the thumbnail at scale 2";
     EXPECT_EQ(small.height(), 85);
+}
+
+TEST_F(MaterialWindowTest, PostsExportedToAPackComeBackOnceWithTheirPictures)
+{
+    open();
+    QString pack;
+    material().set_pack_chooser([&](QWidget*, bool) { return pack; });
+    for (const char* text : {"第一条", "第二条", "第三条"}) {
+        set_x_clipboard(text);
+        ASSERT_TRUE(press_for_post("newPost"));
+    }
+    ASSERT_TRUE(post_files({pictures_.write_file("p.png", encoded(pattern(24, 16, 3), "PNG"))}));
+    const std::vector<material::Post> all = store().posts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved_posts().size() == all.size(); }));
+
+    // Two chosen: only they go; none chosen beyond the current one: all shown.
+    auto* posts = part<QListView>("posts");
+    posts->selectionModel()->select(posts->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect);
+    posts->selectionModel()->select(posts->model()->index(2, 0), QItemSelectionModel::Select);
+    pack = QString::fromStdString(save_folder_.file("two.scb"));
+    press("exportPack");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return save_folder_.exists("two.scb"); }));
+    posts->setCurrentIndex(posts->model()->index(0, 0));
+    pack = QString::fromStdString(save_folder_.file("all.scb"));
+    press("exportPack");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return save_folder_.exists("all.scb"); }));
+    const TempDir elsewhere;
+    EXPECT_EQ(
+        material::import_material_pack(save_folder_.file("two.scb"), elsewhere.path()).posts.size(),
+        2U);
+
+    // Deleted, then imported back: the same posts in the same order, the
+    // picture's bytes as they were.
+    const std::string picture = stored_file(all.front().pictures.front());
+    while (!store().posts().empty()) {
+        posts->setCurrentIndex(posts->model()->index(0, 0));
+        press("deletePost");
+    }
+    press("importPack");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().posts().size() == all.size(); }));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(store().posts()[i].text, all[i].text);
+        EXPECT_EQ(store().posts()[i].pictures, all[i].pictures);
+    }
+    EXPECT_EQ(stored_file(all.front().pictures.front()), picture);
+    EXPECT_EQ(note(), std::string(material::kPackImportedBefore) + std::to_string(all.size()) +
+                          std::string(material::kPackImportedAfter));
+
+    // Again: nothing new, and the seller is told so.
+    press("importPack");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note() == material::kPackAllHeld; }));
+    EXPECT_EQ(store().posts().size(), all.size());
 }
