@@ -21,24 +21,18 @@ using namespace std::chrono_literals;
 constexpr std::chrono::seconds kFetchInterval = 30min;
 constexpr std::chrono::seconds kLongestWait = 8h;
 
-// Each reply of the file by its group and its title (a built-in by its
-// button; the n-th of one title apart from the first), to its texts.
+// Each reply of the file as an agent is shown it, by its group and its
+// title (the n-th of one title apart from the first), to its text.
 std::map<std::pair<Text, Text>, Text> replies_of(const library::StoredFile& file)
 {
     std::map<std::pair<Text, Text>, Text> replies;
-    auto add = [&](const Text& group, const Text& name, Text texts) {
-        Text key = name;
-        for (std::size_t n = 2; replies.contains({group, key}); ++n)
-            key = name + '\0' + std::to_string(n);
-        replies.emplace(std::pair{group, key}, std::move(texts));
-    };
-    for (const library::StoredGroup& group : file.groups) {
-        for (const library::StoredBuiltin& builtin : group.builtins)
-            add(group.name, Text(1, '\0') + Text(builtin.control),
-                builtin.text.value_or("") + '\0' + builtin.copied.value_or(""));
-        for (const library::StoredReply& reply : group.replies)
-            add(group.name, reply.title, reply.text);
-    }
+    for (const library::TeamGroup& group : shown_groups(Text(), file))
+        for (const library::TeamReply& reply : group.replies) {
+            Text key = reply.title;
+            for (std::size_t n = 2; replies.contains({group.name, key}); ++n)
+                key = reply.title + '\0' + std::to_string(n);
+            replies.emplace(std::pair{group.name, key}, reply.text);
+        }
     return replies;
 }
 

@@ -17,8 +17,8 @@
 
 namespace team {
 
-// What a new pack changed against the one held: replies by group and title
-// (a built-in by its button), changed when their texts differ.
+// What a new pack changed against the one held, in the replies an agent is
+// shown (shown_groups): by group and title, changed when their texts differ.
 struct PackChanges {
     std::size_t added = 0;
     std::size_t changed = 0;

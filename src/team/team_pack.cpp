@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/charset.hpp"
+#include "library/library_store.hpp"
 #include "library/library_texts.hpp"
 #include "team/fingerprint.hpp"
 #include "team/team_texts.hpp"
@@ -112,6 +113,22 @@ std::optional<std::string> team_pack_text(const TeamPackHeader& header, const Si
         std::string(kLineBreak);
     return signed_part + gbk(kSignatureLine) + to_hex(key.sign(signed_part)) +
            std::string(kLineBreak) + gbk(library::kPackLastLine) + std::string(kLineBreak);
+}
+
+std::vector<library::TeamGroup> shown_groups(const Text& team, const library::StoredFile& contents)
+{
+    const library::ReplyLibrary replies = library::library_from(contents);
+    std::vector<library::TeamGroup> groups;
+    for (const library::StoredGroup& stored : contents.groups) {
+        const std::optional<std::size_t> found = replies.find_group(stored.name);
+        if (!found)
+            continue;
+        library::TeamGroup group{team, replies.groups()[*found].name, {}};
+        for (const library::Reply& reply : replies.groups()[*found].replies)
+            group.replies.push_back({reply.title, reply.text});
+        groups.push_back(std::move(group));
+    }
+    return groups;
 }
 
 TeamPackReading read_team_pack(std::string_view data, const TeamTrust& trust)

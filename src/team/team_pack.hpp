@@ -22,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <variant>
 
@@ -55,6 +56,12 @@ struct TeamPack {
     PublicKey key{};
     library::StoredFile contents;
 };
+
+// The pack's groups in their order, each reply as the upline's library
+// shows it: her own replies and the built-in ones, edited or not. A pack
+// carries only the built-ins she edited, so the others come with their
+// built-in texts; which ones she hid a pack does not tell.
+std::vector<library::TeamGroup> shown_groups(const Text& team, const library::StoredFile& contents);
 
 // The signer an agent trusts: the key of the team's packs she holds, or, on
 // her first subscription, the fingerprint the upline gave her (as

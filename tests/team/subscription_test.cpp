@@ -148,6 +148,26 @@ TEST_F(Subscribing, CountsWhatANewerPackAddsChangesAndRemoves)
     EXPECT_EQ(kept(outcome.after), server.read_served(kPackPath));
 }
 
+TEST_F(Subscribing, CountsAGroupOfBuiltInRepliesAsTheAgentIsShownIt)
+{
+    // The upline publishes a group of built-in replies she never edited,
+    // then the same group with one of them edited.
+    library::ReplyLibrary upline;
+    const std::array<std::size_t, 1> builtin_group{0};
+    const std::size_t shown = upline.groups()[0].replies.size();
+    server.write_served(kPackPath,
+                        *team_pack_text({gbk("春风团队"), 3}, upline_key(), upline, builtin_group));
+    const FetchOutcome first = fetch(subscription(fingerprint(upline_key().public_key())));
+    EXPECT_EQ(to_desktop(first.line), "团队「春风团队」话术已更新到版本 3：新增 " +
+                                          std::to_string(shown) + " · 修改 0 · 删除 0");
+
+    upline.set_text(upline.groups()[0].replies[0].id, gbk("改过的回复"));
+    server.write_served(kPackPath,
+                        *team_pack_text({gbk("春风团队"), 4}, upline_key(), upline, builtin_group));
+    EXPECT_EQ(to_desktop(fetch(first.after).line),
+              "团队「春风团队」话术已更新到版本 4：新增 0 · 修改 1 · 删除 0");
+}
+
 TEST_F(Subscribing, AnUnchangedPackCostsOneRequestWithoutABody)
 {
     const Subscription before = held();

@@ -36,11 +36,14 @@ struct Team {
     std::string group;
     Replies replies;
     SigningKey key = SigningKey::generate();
+    std::string published{}; // a pack made otherwise, in place of the group above
 };
 
 // The upline's group of replies, published as a pack signed with her key.
 std::string pack(const Team& team, std::uint64_t version = 1)
 {
+    if (!team.published.empty())
+        return team.published;
     library::ReplyLibrary upline;
     const std::size_t group = *upline.add_group(gbk(team.group));
     for (const auto& [title, text] : team.replies)
@@ -121,6 +124,31 @@ TEST_F(TeamGroups, EachTeamsGroupFollowsTheSellersOwnMarkedAndReadOnly)
     EXPECT_EQ(to_desktop(team_group.replies[1].text), "今天发货，共{金额}元");
     for (std::size_t g = 0; g < own; ++g)
         EXPECT_FALSE(service.library().groups()[g].read_only()) << names[g];
+}
+
+TEST_F(TeamGroups, ABuiltInGroupShowsEveryReplyAsTheUplineSeesIt)
+{
+    // She publishes a group of built-in replies: one of them edited, the
+    // others as they came, and a reply of her own added.
+    library::ReplyLibrary upline;
+    const ReplyId edited = upline.groups()[0].replies[1].id;
+    upline.set_text(edited, gbk("改过的回复"));
+    upline.add_reply(0, gbk("我的"), gbk("我自己的话术"));
+    const std::array<std::size_t, 1> groups{0};
+    spring.published = *team_pack_text({gbk(spring.name), 1}, spring.key, upline, groups);
+    hold({&spring});
+
+    const library::ReplyGroup& sent = upline.groups()[0];
+    const std::optional<std::size_t> shown = group("【春风团队】" + to_desktop(sent.name));
+    ASSERT_TRUE(shown);
+    const library::ReplyList& replies = service.library().groups()[*shown].replies;
+    ASSERT_EQ(replies.size(), sent.replies.size());
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        EXPECT_EQ(replies[i].title, sent.replies[i].title) << i;
+        EXPECT_EQ(replies[i].text, sent.replies[i].text) << i;
+    }
+    EXPECT_EQ(to_desktop(replies[1].text), "改过的回复");
+    EXPECT_EQ(to_desktop(replies[replies.size() - 1].text), "我自己的话术");
 }
 
 TEST_F(TeamGroups, ATeamsReplyIsFoundAndUsedAsAnyReply)
