@@ -37,6 +37,7 @@ inline constexpr std::string_view kRewriteCheck = "用我的日志配置改写";
 inline constexpr std::string_view kCopyPictureButton = "复制图片";
 inline constexpr std::string_view kSaveAllButton = "全部保存到文件夹…";
 inline constexpr std::string_view kDeletePostButton = "删除素材";
+inline constexpr std::string_view kStampButton = "加水印…";
 inline constexpr std::string_view kChooseFolderCaption = "把图片保存到文件夹";
 
 // What the window's status line and boxes say.
@@ -54,6 +55,28 @@ inline constexpr std::string_view kPicturesNotSaved =
 inline constexpr std::string_view kRefusedFileSeparator = "：";
 inline constexpr std::string_view kPictureUnreadable =
     "这张图片无法读取（文件可能已被删除或损坏）。";
+
+// The dialog 加水印…: the stamp's fields, its preview and its uses.
+inline constexpr std::string_view kStampCaption = "加水印";
+inline constexpr std::string_view kStampLineLabel = "文字";
+inline constexpr std::string_view kStampLineHint = "例如：微信 xm01";
+inline constexpr std::string_view kStampAddressLabel = "二维码地址";
+inline constexpr std::string_view kStampAddressHint = "例如你的微信名片或店铺的链接";
+inline constexpr std::string_view kStampCornerLabel = "位置";
+inline constexpr std::string_view kStampSizeLabel = "大小（%）";
+inline constexpr std::string_view kStampPreviewHint =
+    "预览。把它拖到聊天窗口或文件夹，得到加了水印的全部图片。";
+inline constexpr std::string_view kCopyStampedButton = "复制图片";
+inline constexpr std::string_view kSaveStampedButton = "保存到文件夹…";
+inline constexpr std::string_view kCloseButton = "关闭";
+inline constexpr std::string_view kStampNeedsContent =
+    "请填写文字或二维码地址（至少一样），才能加水印。";
+inline constexpr std::string_view kStampAddressTooLong =
+    "二维码地址太长，做不成二维码，请换一个短一些的地址。";
+inline constexpr std::string_view kStampedCopied = "已复制加了水印的图片，可以粘贴到聊天窗口。";
+inline constexpr std::string_view kStampSaving = "正在加水印并保存……";
+inline constexpr std::string_view kStampSettingsNotSaved =
+    "水印设置没有保存到配置.ini（文件不能写入），下次打开需要重新填写。";
 
 // The stored pictures' small copies, in a folder of the material folder.
 inline constexpr std::string_view kThumbnailsFolderName = "缩略图";

@@ -148,6 +148,7 @@ void MaterialWindow::build()
         std::string_view caption;
         const char* name;
         void (MaterialWindow::*run)();
+        bool needs_picture = false; // usable only with a post of pictures
     };
     const auto make_button = [this](const Action& action) {
         auto* button = new QPushButton(ui_text(action.caption));
@@ -172,14 +173,15 @@ void MaterialWindow::build()
     // here.
     const Action post_actions[] = {
         {material::kCopyTextButton, "copyText", &MaterialWindow::copy_text},
-        {material::kCopyPictureButton, "copyPicture", &MaterialWindow::copy_picture},
+        {material::kCopyPictureButton, "copyPicture", &MaterialWindow::copy_picture, true},
+        {material::kStampButton, "stamp", &MaterialWindow::stamp, true},
         {material::kSaveAllButton, "saveAll", &MaterialWindow::save_all},
         {material::kDeletePostButton, "deletePost", &MaterialWindow::delete_current},
     };
     auto* uses = new QHBoxLayout;
     for (const Action& action : post_actions) {
         QPushButton* button = make_button(action);
-        post_buttons_.push_back(button);
+        (action.needs_picture ? picture_buttons_ : post_buttons_).push_back(button);
         uses->addWidget(button);
         if (action.run == &MaterialWindow::copy_text)
             uses->addWidget(rewrite_);
@@ -236,7 +238,8 @@ void MaterialWindow::current_changed()
     const material::Post* post = current_post();
     for (QPushButton* button : post_buttons_)
         button->setEnabled(post != nullptr);
-    copy_picture_->setEnabled(post && !post->pictures.empty());
+    for (QPushButton* button : picture_buttons_)
+        button->setEnabled(post && !post->pictures.empty());
     // The same post listed again (after a save) keeps its chosen picture.
     const bool same = post && strip_post_ && strip_post_->number == post->number &&
                       strip_post_->pictures == post->pictures;

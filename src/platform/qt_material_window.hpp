@@ -5,10 +5,10 @@
 // clipboard (新建素材), from chosen picture files, or from files dropped on
 // the window. The chosen post's pictures lie in a strip below the list; the
 // buttons under it copy its text (rewritten by the journal assistant's
-// phrases when asked) or one picture, save all its pictures to a folder, or
-// delete it. A post or a picture dragged out of the window gives its
-// pictures as files, copies without EXIF. Posts go to and come from material
-// packs, for another seller or computer.
+// phrases when asked) or one picture, stamp its pictures (加水印…), save all
+// its pictures to a folder, or delete it. A post or a picture dragged out of
+// the window gives its pictures as files, copies without EXIF. Posts go to
+// and come from material packs, for another seller or computer.
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
@@ -89,6 +89,8 @@ private:
     void copy_text();
     void copy_picture();
     void save_all();
+    // Opens 加水印… over the chosen post, its chosen picture previewed.
+    void stamp();
     void delete_current();
     // In qt_material_packs.cpp: the chosen posts (more than one), else all
     // shown, to a pack; a pack's posts into the library.
@@ -116,8 +118,9 @@ private:
     PictureStrip* strip_ = nullptr;
     QCheckBox* rewrite_ = nullptr;
     QPushButton* copy_picture_ = nullptr;
-    std::vector<QPushButton*> post_buttons_;   // usable only with a post chosen
-    std::optional<material::Post> strip_post_; // the post whose pictures the strip shows
+    std::vector<QPushButton*> post_buttons_;    // usable only with a post chosen
+    std::vector<QPushButton*> picture_buttons_; // and only when it has pictures
+    std::optional<material::Post> strip_post_;  // the post whose pictures the strip shows
     QLabel* note_ = nullptr;
     QTimer* note_timer_ = nullptr;
 };

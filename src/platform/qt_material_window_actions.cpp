@@ -24,6 +24,7 @@
 #include "platform/qt_picture_export.hpp"
 #include "platform/qt_picture_reader.hpp"
 #include "platform/qt_post_list_model.hpp"
+#include "platform/qt_stamp_dialog.hpp"
 
 namespace {
 
@@ -189,6 +190,19 @@ void MaterialWindow::save_all()
             note(ui_text(material::kPicturesSavedBefore) + QString::number(count) +
                  ui_text(material::kPicturesSavedAfter) + QDir::toNativeSeparators(folder));
         });
+}
+
+void MaterialWindow::stamp()
+{
+    const material::Post* post = current_post();
+    if (!post || post->pictures.empty())
+        return;
+    QStringList sources;
+    for (const std::string& name : post->pictures)
+        sources.push_back(stored_path(name));
+    auto* dialog = new StampDialog(this, host_, *post, sources, chosen_picture(), choose_folder_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void MaterialWindow::delete_current()

@@ -12,6 +12,8 @@ struct StampContent {
     QString address; // empty for no QR code
     material::Corner corner = material::Corner::BottomRight;
     int percent = 20;
+
+    bool operator==(const StampContent&) const = default;
 };
 
 // A null image when the address is too long for a QR code.
