@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
@@ -29,12 +30,13 @@
 #include "platform/qt_picture_export.hpp"
 #include "platform/qt_picture_reader.hpp"
 #include "platform/qt_post_list_model.hpp"
-#include "platform/qt_stamp_files.hpp"
 
 namespace {
 
 // The preview's box: small enough to stamp again on every key.
 constexpr int kPreviewSide = 360;
+// A pause in her typing this long, and the drag copies are made.
+constexpr int kSettleMs = 700;
 
 // The preview, which gives the stamped files when dragged out.
 class PreviewLabel : public QLabel {
@@ -181,6 +183,10 @@ void StampDialog::build()
         connect(field, &QLineEdit::textChanged, this, [this] { redraw(); });
     connect(corner_, &QComboBox::currentIndexChanged, this, [this] { redraw(); });
     connect(percent_, &QSlider::valueChanged, this, [this] { redraw(); });
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] { prepare_drag_copies(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -207,6 +213,7 @@ std::optional<std::string_view> StampDialog::refusal() const
 
 void StampDialog::redraw()
 {
+    settle_->start();
     const std::optional<std::string_view> why = refusal();
     say(why ? ui_text(*why) : ui_text(material::kStampPreviewHint));
     if (reduced_.isNull())
@@ -260,11 +267,7 @@ void StampDialog::save_stamped()
     const QString folder = choose_folder_(this);
     if (folder.isEmpty())
         return;
-    std::vector<StampJob> jobs;
-    for (std::size_t i = 0; i < post_.pictures.size(); ++i)
-        jobs.push_back(
-            {sources_.value(static_cast<int>(i)),
-             QDir(folder).filePath(picture_copy_name(post_.number, i, post_.pictures[i]))});
+    const std::vector<StampJob> jobs = jobs_into(folder);
     save_->setEnabled(false);
     say(ui_text(material::kStampSaving));
     run_in_background<std::vector<StampOutcome>>(
@@ -288,24 +291,70 @@ void StampDialog::save_stamped()
         });
 }
 
+std::vector<StampJob> StampDialog::jobs_into(const QString& folder) const
+{
+    std::vector<StampJob> jobs;
+    for (std::size_t i = 0; i < post_.pictures.size(); ++i)
+        jobs.push_back(
+            {sources_.value(static_cast<int>(i)),
+             QDir(folder).filePath(picture_copy_name(post_.number, i, post_.pictures[i]))});
+    return jobs;
+}
+
+QString StampDialog::next_drag_folder()
+{
+    // A folder of its own: copies being made never write over those a
+    // drop may still be reading.
+    QString folder = drag_folder_.filePath(QString::number(++drag_rounds_));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void StampDialog::keep_drag_copies(const StampContent& stamp, const QString& folder)
+{
+    if (drag_copies_)
+        QDir(drag_copies_->folder).removeRecursively();
+    drag_copies_ = DragCopies{stamp, folder};
+}
+
+void StampDialog::prepare_drag_copies()
+{
+    const StampContent stamp = content();
+    if (preparing_ || refusal() || (drag_copies_ && drag_copies_->stamp == stamp))
+        return;
+    preparing_ = true;
+    const QString folder = next_drag_folder();
+    run_in_background<bool>(
+        this,
+        [jobs = jobs_into(folder), stamp] {
+            stamp_picture_files(jobs, stamp);
+            return true;
+        },
+        [this, stamp, folder](bool) {
+            preparing_ = false;
+            if (stamp == content() && !(drag_copies_ && drag_copies_->stamp == stamp))
+                keep_drag_copies(stamp, folder);
+            else
+                QDir(folder).removeRecursively();
+            // The fields changed meanwhile: made again as they are now.
+            prepare_drag_copies();
+        });
+}
+
 QList<QUrl> StampDialog::stamped_files()
 {
     if (!use())
         return {};
     const StampContent stamp = content();
-    std::vector<StampJob> jobs;
-    for (std::size_t i = 0; i < post_.pictures.size(); ++i)
-        jobs.push_back(
-            {sources_.value(static_cast<int>(i)),
-             drag_folder_.filePath(picture_copy_name(post_.number, i, post_.pictures[i]))});
-    // Stamped once for the fields as they stand, over all cores; a drag
-    // cannot wait for the background, so they are made now.
-    if (dragged_ != stamp) {
-        stamp_picture_files(jobs, stamp);
-        dragged_ = stamp;
+    if (!drag_copies_ || drag_copies_->stamp != stamp) {
+        // Not made in the background yet: made now, over all cores, as a
+        // drag cannot wait.
+        const QString folder = next_drag_folder();
+        stamp_picture_files(jobs_into(folder), stamp);
+        keep_drag_copies(stamp, folder);
     }
     QList<QUrl> files;
-    for (const StampJob& job : jobs)
+    for (const StampJob& job : jobs_into(drag_copies_->folder))
         if (QFileInfo::exists(job.target))
             files.push_back(QUrl::fromLocalFile(job.target));
     return files;

@@ -15,10 +15,12 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "host/host_services.hpp"
 #include "material/material_store.hpp"
 #include "platform/qt_stamp.hpp"
+#include "platform/qt_stamp_files.hpp"
 
 class QComboBox;
 class QLabel;
@@ -26,6 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QTimer;
 
 class StampDialog : public QDialog {
     Q_OBJECT
@@ -49,6 +52,15 @@ private:
     // long for a QR code.
     std::optional<std::string_view> refusal() const;
     void redraw();
+    // The post's pictures as stamped copies in the folder, named as the
+    // window names its copies (素材12-3.jpg).
+    std::vector<StampJob> jobs_into(const QString& folder) const;
+    // After a pause in her typing, the drag copies for the fields as they
+    // stand are made in the background, so that a drag finds them ready.
+    void prepare_drag_copies();
+    QString next_drag_folder();
+    // The copies ready, the older ones removed.
+    void keep_drag_copies(const StampContent& stamp, const QString& folder);
     // The fields saved to [水印] when used; false (and the line said) when
     // they cannot be stamped.
     bool use();
@@ -63,7 +75,14 @@ private:
     FolderChooser choose_folder_;
     QImage reduced_; // the chosen picture, scaled down for the preview
     QTemporaryDir drag_folder_;
-    std::optional<StampContent> dragged_; // what the drag copies were stamped with
+    struct DragCopies {
+        StampContent stamp;
+        QString folder; // of drag_folder_, one for each set of fields
+    };
+    std::optional<DragCopies> drag_copies_; // made and ready
+    bool preparing_ = false;
+    int drag_rounds_ = 0;
+    QTimer* settle_ = nullptr;
     QLineEdit* line_ = nullptr;
     QLineEdit* address_ = nullptr;
     QComboBox* corner_ = nullptr;
