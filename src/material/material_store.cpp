@@ -57,6 +57,11 @@ Text material_folder(const Text& library_folder)
     return library_folder + "/" + Text(kMaterialFolderName);
 }
 
+void store_new_picture(const Text& folder, const CheckedPicture& picture)
+{
+    store_picture(pictures_folder_path(folder), picture);
+}
+
 MaterialStore::MaterialStore(Text folder) : folder_(std::move(folder))
 {
 }
@@ -212,6 +217,25 @@ PostChange MaterialStore::remove_post(HostServices& host, std::uint64_t number)
                              if (post == posts.end())
                                  return PostChange::NoSuchPost;
                              posts.erase(post);
+                             return PostChange::Saved;
+                         }});
+}
+
+PostChange MaterialStore::restore_post(HostServices& host, const Post& post)
+{
+    return change(host, {{}, [post](std::vector<Post>& posts) {
+                             std::uint64_t free_number = 1;
+                             bool taken = false;
+                             for (const Post& other : posts) {
+                                 if (other.number == post.number && other.text == post.text &&
+                                     other.pictures == post.pictures)
+                                     return PostChange::Saved;
+                                 taken = taken || other.number == post.number;
+                                 free_number = std::max(free_number, other.number + 1);
+                             }
+                             posts.push_back(post);
+                             if (taken)
+                                 posts.back().number = free_number;
                              return PostChange::Saved;
                          }});
 }

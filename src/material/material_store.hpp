@@ -26,6 +26,11 @@ namespace material {
 // The material folder in `library_folder` (the folder of 话术.ini).
 Text material_folder(const Text& library_folder);
 
+// Stores the picture in the material folder now, on any thread, so that a
+// post made of it afterwards can be read from the moment it shows rather
+// than once its save has run; the save stores it again if it failed here.
+void store_new_picture(const Text& folder, const CheckedPicture& picture);
+
 enum class PostsState {
     Missing,
     Loaded,
@@ -62,6 +67,10 @@ public:
     // Takes the post out of the library. Its pictures stay in the pictures
     // folder: another post may show the same one.
     PostChange remove_post(HostServices& host, std::uint64_t number);
+    // Puts a removed post back as it was: its time, text and pictures, and
+    // its number unless another post took that meanwhile. Nothing when it is
+    // still there.
+    PostChange restore_post(HostServices& host, const Post& post);
     // The post's pictures in a new order: `order[i]` is the place the i-th
     // picture had.
     PostChange reorder_pictures(HostServices& host, std::uint64_t number,

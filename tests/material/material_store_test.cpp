@@ -1,6 +1,6 @@
 // The material library's store: posts saved and read back as they were,
 // each picture kept once by its content, at most nine pictures a post, the
-// pictures' order changed, posts found by their text, a posts file that
+// pictures' order changed, a removed post put back, posts found by their text, a posts file that
 // cannot be read left exactly as it is and named to the seller, and changes
 // shown at once but written only by the writing thread, in order, a failure
 // told once and the change kept for the next save.
@@ -9,6 +9,7 @@
 #include <sodium.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,47 @@ TEST_F(MaterialStoreTest, ARemovedPostIsGoneFromTheFileAndItsPicturesStay)
     EXPECT_EQ(texts_of(again, again.search(Text())), (std::vector<Text>{"留下"}));
     // A picture of a removed post may be another's; none is deleted.
     EXPECT_EQ(files_in(pictures_folder).size(), 2U);
+}
+
+TEST_F(MaterialStoreTest, ARestoredPostComesBackAsItWasUnderAFreeNumber)
+{
+    MaterialStore store(folder);
+    store.load();
+    ASSERT_EQ(store.add_post(host, gbk("旧的"), {picture("old")}, 1), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("删掉"), {picture("a"), picture("b")}, 2),
+              PostChange::Saved);
+    const Post removed = store.posts().front();
+
+    struct Case {
+        const char* name;
+        bool number_taken; // a post made after the removal took its number
+    };
+    for (const Case& c : {Case{"its number free", false}, Case{"its number taken", true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(store.remove_post(host, removed.number), PostChange::Saved);
+        if (c.number_taken) {
+            ASSERT_EQ(store.add_post(host, gbk("新的"), {}, 3), PostChange::Saved);
+        }
+        ASSERT_EQ(store.restore_post(host, removed), PostChange::Saved);
+        // Restored twice: still once.
+        ASSERT_EQ(store.restore_post(host, store.posts()[c.number_taken ? 1 : 0]),
+                  PostChange::Saved);
+
+        MaterialStore again(folder);
+        ASSERT_EQ(again.load(), PostsState::Loaded);
+        const std::vector<Text> expected = c.number_taken
+                                               ? std::vector<Text>{"新的", "删掉", "旧的"}
+                                               : std::vector<Text>{"删掉", "旧的"};
+        EXPECT_EQ(texts_of(again, again.search(Text())), expected);
+        const Post& back = again.posts()[c.number_taken ? 1 : 0];
+        EXPECT_EQ(back.created, removed.created);
+        EXPECT_EQ(back.pictures, removed.pictures);
+        EXPECT_EQ(back.number != removed.number, c.number_taken);
+        std::set<std::uint64_t> numbers;
+        for (const Post& post : again.posts())
+            numbers.insert(post.number);
+        EXPECT_EQ(numbers.size(), again.posts().size()) << "each number once";
+    }
 }
 
 TEST_F(MaterialStoreTest, PostsComeNewestFirstAndAreFoundByTextOrPinyinInitials)
