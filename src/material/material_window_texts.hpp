@@ -44,7 +44,15 @@ inline constexpr std::string_view kChooseFolderCaption = "把图片保存到文�
 inline constexpr std::string_view kNothingToPost =
     "剪贴板里没有图片或文字。先复制一张图片或一段文字（或选中图片文件复制），再点“新建素材”。";
 inline constexpr std::string_view kPostAdded = "已新建素材。";
-inline constexpr std::string_view kPostDeleted = "已删除素材。";
+// "已删除素材“新品到货…”。", "已恢复素材“…”。": the post's first words, or
+// kPicturesOnlyPost for a post without text.
+inline constexpr std::string_view kPostDeletedBefore = "已删除素材“";
+inline constexpr std::string_view kPostRestoredBefore = "已恢复素材“";
+inline constexpr std::string_view kPostNamedAfter = "”。";
+inline constexpr std::string_view kPicturesOnlyPost = "只有图片的素材";
+// Beside the status line while a deleted post can be put back.
+inline constexpr std::string_view kUndoDeleteButton = "撤销 (Ctrl+Z)";
+inline constexpr std::string_view kPicturesMoved = "已调整图片顺序。";
 inline constexpr std::string_view kTextCopied = "已复制文字。";
 inline constexpr std::string_view kPictureCopied = "已复制图片，可以粘贴到聊天窗口。";
 inline constexpr std::string_view kPicturesSavedBefore = "已保存图片 ";

@@ -18,12 +18,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 
 #include "library/library_store.hpp"
 #include "material/material_paths.hpp"
 #include "material/material_texts.hpp"
 #include "material/material_window_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
+#include "platform/qt_drag_when_ready.hpp"
 #include "platform/qt_picture_strip.hpp"
 #include "platform/qt_post_list_model.hpp"
 #include "platform/qt_thumbnails.hpp"
@@ -88,7 +90,9 @@ void MaterialWindow::build()
     search_->setObjectName("search");
     search_->setPlaceholderText(ui_text(material::kMaterialSearchHint));
     search_->installEventFilter(this);
-    posts_ = new QListView;
+    auto* posts = new DragWhenReady<QListView>;
+    posts->set_ready([this](const std::function<void()>& go) { return drag_ready(false, go); });
+    posts_ = posts;
     posts_->setObjectName("posts");
     // Rows of one height: the view lays out only the rows it shows.
     posts_->setUniformItemSizes(true);
@@ -102,29 +106,35 @@ void MaterialWindow::build()
     });
     posts_->setModel(shown_);
     posts_->setItemDelegate(new PostRowDelegate(this, *shown_, *thumbnails_));
-    strip_ = new PictureStrip(this, [this](const std::vector<std::size_t>& places) {
-        const material::Post* post = current_post();
-        return post ? picture_files_data(drag_copies(*post, places)) : nullptr;
-    });
+    strip_ = new PictureStrip(
+        this,
+        [this](const std::vector<std::size_t>& places) {
+            const material::Post* post = current_post();
+            return post ? picture_files_data(drag_copies(*post, places)) : nullptr;
+        },
+        [this](const std::vector<std::size_t>& places, std::size_t before) {
+            move_pictures(places, before);
+        });
+    strip_->set_ready([this](const std::function<void()>& go) { return drag_ready(true, go); });
     strip_->setObjectName("pictures");
-    strip_->setViewMode(QListView::IconMode);
-    strip_->setFlow(QListView::LeftToRight);
-    strip_->setWrapping(false);
-    strip_->setMovement(QListView::Static);
     strip_->setIconSize({Thumbnails::kSide, Thumbnails::kSide});
     // Cells of one size: a thumbnail still being made takes its place.
     strip_->setGridSize(
         {Thumbnails::kSide + 8, Thumbnails::kSide + strip_->fontMetrics().height() + 8});
     strip_->setFixedHeight(strip_->gridSize().height() + 2 * strip_->frameWidth() +
                            strip_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
-    strip_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    strip_->setDragEnabled(true);
-    strip_->setDragDropMode(QAbstractItemView::DragOnly);
     rewrite_ = new QCheckBox(ui_text(material::kRewriteCheck));
     rewrite_->setObjectName("rewrite");
     note_ = new QLabel(ui_text(material::kDropHint));
     note_->setObjectName("note");
     note_->setWordWrap(true);
+    // Plain text: a post's first words are shown as they are.
+    note_->setTextFormat(Qt::PlainText);
+    undo_ = new QPushButton(ui_text(material::kUndoDeleteButton));
+    undo_->setObjectName("undoDelete");
+    undo_->setAutoDefault(false);
+    undo_->hide();
+    connect(undo_, &QPushButton::clicked, this, [this] { undo_delete(); });
     note_timer_ = new QTimer(this);
     note_timer_->setSingleShot(true);
     connect(note_timer_, &QTimer::timeout, this,
@@ -195,7 +205,10 @@ void MaterialWindow::build()
     layout->addWidget(posts_, 1);
     layout->addWidget(strip_);
     layout->addLayout(uses);
-    layout->addWidget(note_);
+    auto* status = new QHBoxLayout;
+    status->addWidget(note_, 1);
+    status->addWidget(undo_);
+    layout->addLayout(status);
     resize(720, 560);
 }
 
@@ -257,8 +270,12 @@ void MaterialWindow::current_changed()
         strip_->setCurrentRow(0);
     else
         copy_picture_->setText(ui_text(material::kCopyPictureButton));
-    if (post)
-        prepare_drag_copies(*post);
+    // Made ahead, so that a drag finds them ready.
+    if (post) {
+        std::vector<std::size_t> every(post->pictures.size());
+        std::iota(every.begin(), every.end(), 0);
+        drag_copies_.prepare(drag_jobs(*post, every));
+    }
 }
 
 void MaterialWindow::fill_strip()
@@ -294,8 +311,25 @@ void MaterialWindow::tell(const QString& text)
     box.exec();
 }
 
+void MaterialWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Ctrl+Z that no control took for itself; the search field leaves it
+    // when it has no typing to undo (eventFilter).
+    if (event->matches(QKeySequence::Undo)) {
+        undo_delete();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool MaterialWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == search_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
+        !search_->isUndoAvailable()) {
+        undo_delete();
+        return true;
+    }
     // Up and Down in the search field walk the list it filters.
     if (watched == search_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

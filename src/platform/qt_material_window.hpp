@@ -6,22 +6,22 @@
 // the window. The chosen post's pictures lie in a strip below the list; the
 // buttons under it copy its text (rewritten by the journal assistant's
 // phrases when asked) or one picture, stamp its pictures (加水印…), save all
-// its pictures to a folder, or delete it. A post or a picture dragged out of
-// the window gives its pictures as files, copies without EXIF. Posts go to
-// and come from material packs, for another seller or computer.
+// its pictures to a folder, or delete it (put back by 撤销). Its pictures
+// dragged within the strip take their new order. A post or a picture dragged
+// out of the window gives its pictures as files, copies without EXIF. Posts
+// go to and come from material packs, for another seller or computer.
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "host/host_services.hpp"
 #include "material/material_store.hpp"
+#include "platform/qt_drag_copies.hpp"
 
 class PictureStrip;
 class PostListModel;
@@ -58,6 +58,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -89,28 +90,37 @@ private:
     void copy_text();
     void copy_picture();
     void save_all();
+    // Puts the chosen post's pictures at the places before the one at
+    // `before`, and keeps them chosen.
+    void move_pictures(const std::vector<std::size_t>& places, std::size_t before);
     // Opens 加水印… over the chosen post, its chosen picture previewed.
     void stamp();
+    // Deletes at once; 撤销 in the status line and Ctrl+Z put it back, the
+    // last deleted first, as the reply library does.
     void delete_current();
+    void undo_delete();
     // In qt_material_packs.cpp: the chosen posts (more than one), else all
     // shown, to a pack; a pack's posts into the library.
     void export_pack();
     void import_pack();
     QString stored_path(const std::string& name) const;
+    // The copies of the post's pictures at the places that a drag gives.
+    std::vector<PictureCopyJob> drag_jobs(const material::Post& post,
+                                          const std::vector<std::size_t>& places) const;
     // The files of the post's pictures at the places, copies fit to leave
-    // the program, made now unless made before.
+    // the program; a drag waits until they are made (drag_ready), so only
+    // a caller that did not wait has them made now.
     QList<QUrl> drag_copies(const material::Post& post, const std::vector<std::size_t>& places);
-    // Makes the chosen post's drag copies in the background, so that a drag
-    // finds them ready.
-    void prepare_drag_copies(const material::Post& post);
+    // Whether the copies a drag of the chosen post (or of the pictures chosen
+    // in the strip) gives are made; else `go` is called once they are.
+    bool drag_ready(bool strip, const std::function<void()>& go);
 
     HostServices& host_;
     material::MaterialStore store_;
     FilesChooser choose_files_;
     FolderChooser choose_folder_;
     PackChooser choose_pack_;
-    QTemporaryDir drag_folder_;
-    std::set<QString> copies_asked_; // drag copies made or being made
+    DragCopies drag_copies_{this};
     Thumbnails* thumbnails_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListView* posts_ = nullptr;
@@ -123,4 +133,6 @@ private:
     std::optional<material::Post> strip_post_;  // the post whose pictures the strip shows
     QLabel* note_ = nullptr;
     QTimer* note_timer_ = nullptr;
+    QPushButton* undo_ = nullptr;
+    std::vector<material::Post> deleted_; // the last deleted last
 };

@@ -9,13 +9,19 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
+#include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <ctime>
 #include <variant>
 
 #include "journal/journal.hpp"
 #include "material/material_texts.hpp"
+#include "material/picture_order.hpp"
 #include "material/material_window_texts.hpp"
 #include "platform/qt_background.hpp"
 #include "platform/qt_desktop_text.hpp"
@@ -23,6 +29,7 @@
 #include "platform/qt_picture_copy.hpp"
 #include "platform/qt_picture_export.hpp"
 #include "platform/qt_picture_reader.hpp"
+#include "platform/qt_picture_strip.hpp"
 #include "platform/qt_post_list_model.hpp"
 #include "platform/qt_stamp_dialog.hpp"
 
@@ -39,6 +46,17 @@ Checked checked_file(const QString& file)
         if (const DecodedPicture decoded = decode_picture_bytes(picture->bytes); decoded.refusal)
             return *decoded.refusal;
     return checked;
+}
+
+// A note naming the post by its first words: 已删除素材“新品到货…”。
+QString named_note(std::string_view before, const material::Post& post)
+{
+    constexpr qsizetype kWords = 12;
+    const QString first = to_desktop_text(post.text).trimmed().section('\n', 0, 0).trimmed();
+    const QString words = first.isEmpty()          ? ui_text(material::kPicturesOnlyPost)
+                          : first.size() <= kWords ? first
+                                                   : first.left(kWords) + QChar(0x2026);
+    return ui_text(before) + words + ui_text(material::kPostNamedAfter);
 }
 
 QString refused_line(const QString& name, const Text& why)
@@ -95,13 +113,18 @@ void MaterialWindow::make_post(const QString& text, const std::vector<NewPicture
     using Outcomes = std::vector<Checked>;
     run_in_background<Outcomes>(
         this,
-        [pictures] {
+        [pictures, folder = store_.folder()] {
             Outcomes outcomes;
-            for (const NewPicture& picture : pictures)
+            for (const NewPicture& picture : pictures) {
                 outcomes.push_back(
                     picture.file.isEmpty()
                         ? material::check_picture_bytes(png_bytes(picture.image).toStdString())
                         : checked_file(picture.file));
+                // Stored before the post shows: copied or dragged at once,
+                // its pictures are there.
+                if (const auto* checked = std::get_if<material::CheckedPicture>(&outcomes.back()))
+                    material::store_new_picture(folder, *checked);
+            }
             return outcomes;
         },
         [this, text, pictures](Outcomes outcomes) {
@@ -205,6 +228,33 @@ void MaterialWindow::stamp()
     dialog->open();
 }
 
+void MaterialWindow::move_pictures(const std::vector<std::size_t>& places, std::size_t before)
+{
+    const material::Post* post = current_post();
+    if (!post || places.empty())
+        return;
+    const std::vector<std::size_t> order =
+        material::order_with_moved(post->pictures.size(), places, before);
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    const material::PostChange change = store_.reorder_pictures(host_, post->number, order);
+    if (change != material::PostChange::Saved) {
+        tell(to_desktop_text(store_.change_message(change)));
+        return;
+    }
+    fill();
+    // The moved pictures stay chosen, at their new places.
+    bool first = true;
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        if (std::find(places.begin(), places.end(), order[row]) == places.end())
+            continue;
+        strip_->setCurrentRow(static_cast<int>(row), first ? QItemSelectionModel::ClearAndSelect
+                                                           : QItemSelectionModel::Select);
+        first = false;
+    }
+    note(ui_text(material::kPicturesMoved));
+}
+
 void MaterialWindow::delete_current()
 {
     const material::Post* post = current_post();
@@ -215,8 +265,34 @@ void MaterialWindow::delete_current()
         tell(to_desktop_text(store_.change_message(change)));
         return;
     }
+    deleted_.push_back(*post);
+    note(named_note(material::kPostDeletedBefore, deleted_.back()));
     fill();
-    note(ui_text(material::kPostDeleted));
+    undo_->show();
+}
+
+void MaterialWindow::undo_delete()
+{
+    if (deleted_.empty())
+        return;
+    const material::Post post = deleted_.back();
+    const material::PostChange change = store_.restore_post(host_, post);
+    if (change != material::PostChange::Saved) {
+        tell(to_desktop_text(store_.change_message(change)));
+        return;
+    }
+    deleted_.pop_back();
+    undo_->setVisible(!deleted_.empty());
+    // Shown and chosen again, whatever the search; set, not cleared, so that
+    // the next Ctrl+Z undoes the next deletion.
+    search_->setText(QString());
+    fill();
+    for (int row = 0; row < shown_->rowCount(); ++row)
+        if (shown_->post_at(row).created == post.created &&
+            shown_->post_at(row).text == post.text &&
+            shown_->post_at(row).pictures == post.pictures)
+            posts_->setCurrentIndex(shown_->index(row));
+    note(named_note(material::kPostRestoredBefore, post));
 }
 
 namespace {
@@ -231,34 +307,40 @@ QString drag_copy_path(const QTemporaryDir& folder, const material::Post& post, 
 
 } // namespace
 
+std::vector<PictureCopyJob> MaterialWindow::drag_jobs(const material::Post& post,
+                                                      const std::vector<std::size_t>& places) const
+{
+    std::vector<PictureCopyJob> jobs;
+    for (const std::size_t place : places)
+        if (place < post.pictures.size())
+            jobs.push_back({stored_path(post.pictures[place]),
+                            drag_copy_path(drag_copies_.folder(), post, place)});
+    return jobs;
+}
+
 QList<QUrl> MaterialWindow::drag_copies(const material::Post& post,
                                         const std::vector<std::size_t>& places)
 {
+    const std::vector<PictureCopyJob> jobs = drag_jobs(post, places);
     std::vector<PictureCopyJob> missing;
-    QList<QUrl> files;
-    for (const std::size_t place : places) {
-        if (place >= post.pictures.size())
-            continue;
-        const QString target = drag_copy_path(drag_folder_, post, place);
-        if (!QFileInfo::exists(target))
-            missing.push_back({stored_path(post.pictures[place]), target});
-        files.push_back(QUrl::fromLocalFile(target));
-    }
-    // Not made in the background yet: made now, as the drag cannot wait.
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(missing),
+                 [](const PictureCopyJob& job) { return !QFileInfo::exists(job.target); });
     write_picture_copies(missing);
-    files.removeIf([](const QUrl& file) { return !QFileInfo::exists(file.toLocalFile()); });
-    return files;
+    return DragCopies::files(jobs);
 }
 
-void MaterialWindow::prepare_drag_copies(const material::Post& post)
+bool MaterialWindow::drag_ready(bool strip, const std::function<void()>& go)
 {
-    std::vector<PictureCopyJob> jobs;
-    for (std::size_t place = 0; place < post.pictures.size(); ++place) {
-        const QString target = drag_copy_path(drag_folder_, post, place);
-        if (copies_asked_.insert(target).second)
-            jobs.push_back({stored_path(post.pictures[place]), target});
+    const material::Post* post = current_post();
+    if (!post)
+        return true;
+    std::vector<std::size_t> places;
+    if (strip) {
+        for (const QListWidgetItem* item : strip_->selectedItems())
+            places.push_back(static_cast<std::size_t>(strip_->row(item)));
+    } else {
+        places.resize(post->pictures.size());
+        std::iota(places.begin(), places.end(), 0);
     }
-    if (!jobs.empty())
-        run_in_background<std::vector<QString>>(
-            this, [jobs] { return write_picture_copies(jobs); }, [](const auto&) {});
+    return drag_copies_.ready(drag_jobs(*post, places), go);
 }

@@ -2,21 +2,29 @@
 // posts made from the clipboard and from dropped files, hostile files refused
 // with their line while the rest is kept, a picture copied to the clipboard
 // with its pixels, the text copied as the journal assistant rewrites it,
-// copies saved and dragged out without GPS, posts deleted, thumbnails kept on
-// disk, and posts exported to a pack and imported back once.
+// copies saved and dragged out without GPS, pictures reordered by dragging
+// them with the real pointer, a drag waiting for its copies while the window
+// answers, a picture readable as soon as its post shows, posts deleted and put
+// back, thumbnails kept on disk, and posts exported to a pack and imported
+// back once.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +38,7 @@
 #include "material/picture_check.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_material_window.hpp"
+#include "support/folder_lock_holder.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/qt_test_pictures.hpp"
 #include "support/temp_dir.hpp"
@@ -134,6 +143,66 @@ protected:
     }
 
     std::string note() { return part<QLabel>("note")->text().toStdString(); }
+
+    void posts_view_choose(std::uint64_t number)
+    {
+        auto* posts = part<QListView>("posts");
+        for (int row = 0; row < posts->model()->rowCount(); ++row)
+            if (store().posts().at(static_cast<std::size_t>(row)).number == number)
+                posts->setCurrentIndex(posts->model()->index(row, 0));
+    }
+
+    // The strip's cells in their places, their thumbnails drawn unless told
+    // (the view lays them out again as the thumbnails come).
+    static bool laid_out(QListWidget* strip, bool thumbnails = true)
+    {
+        return QTest::qWaitFor([strip, thumbnails] {
+            int left = -1;
+            for (int row = 0; row < strip->count(); ++row) {
+                const QRect cell = strip->visualItemRect(strip->item(row));
+                if ((thumbnails && (strip->item(row)->icon().isNull() || cell.height() < 32)) ||
+                    cell.left() <= left || strip->indexAt(cell.center()).row() != row)
+                    return false;
+                left = cell.left();
+            }
+            return strip->count() > 0;
+        });
+    }
+
+    // The real pointer of the display pressed at one point of the widget,
+    // moved to another, held there a while and let go (xdotool, through
+    // XTEST). Places are given in the window's X window, as the display
+    // has it.
+    ::testing::AssertionResult drag_with_pointer(QWidget* widget, QPoint from, QPoint to,
+                                                 const char* held_seconds = "0.3")
+    {
+        QWidget* window = widget->window();
+        const QString id = QString::number(window->winId());
+        const auto at = [&](QPoint point) {
+            const QPoint in_window = widget->mapTo(window, point);
+            return QStringList{QStringLiteral("mousemove"),
+                               QStringLiteral("--window"),
+                               id,
+                               QString::number(in_window.x()),
+                               QString::number(in_window.y()),
+                               QStringLiteral("sleep"),
+                               QStringLiteral("0.3")};
+        };
+        QStringList steps = at(from);
+        steps << QStringLiteral("mousedown") << QStringLiteral("1");
+        // Past the distance that starts a drag, then on, and still a little
+        // further, so that the drop target hears of the last place.
+        steps << at(from + QPoint(20, 0)) << QStringLiteral("sleep")
+              << QString::fromLatin1(held_seconds);
+        const int side = from.x() < to.x() ? -1 : 1; // the side it comes from
+        for (const int away : {24, 16, 8, 4, 0})
+            steps << at(to + QPoint(side * away, 0));
+        steps << QStringLiteral("mouseup") << QStringLiteral("1");
+        QProcess xdotool;
+        if (run_while_serving(xdotool, QStringLiteral("xdotool"), steps))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "xdotool failed";
+    }
 
     TempDir pictures_;
     TempDir save_folder_;
@@ -348,6 +417,78 @@ TEST_F(MaterialWindowTest, ADeletedPostIsGoneAndTheOthersStay)
     EXPECT_EQ(saved_posts().front().text, gbk("第一条"));
 }
 
+TEST_F(MaterialWindowTest, ADeletedPostComesBackWithUndoAsItWas)
+{
+    open();
+    ASSERT_TRUE(post_files({pictures_.write_file("a.png", encoded(pattern(20, 14, 8), "PNG"))}));
+    set_x_clipboard("春季新品到货啦，全场八折起\n第二行");
+    ASSERT_TRUE(press_for_post("newPost"));
+    const material::Post deleted = store().posts().front();
+    const material::Post kept = store().posts().back();
+
+    struct Case {
+        const char* how;
+        bool key; // Ctrl+Z in the search field, else the button
+    };
+    for (const Case& c : {Case{"撤销 in the status line", false}, Case{"Ctrl+Z", true}}) {
+        SCOPED_TRACE(c.how);
+        posts_view_choose(deleted.number);
+        press("deletePost");
+        ASSERT_EQ(store().posts().size(), 1U);
+        EXPECT_EQ(note(), std::string(material::kPostDeletedBefore) + "春季新品到货啦，全场八折…" +
+                              std::string(material::kPostNamedAfter));
+        EXPECT_TRUE(part<QPushButton>("undoDelete")->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saved_posts().size() == 1; }));
+
+        if (c.key)
+            QTest::keyClick(part<QLineEdit>("search"), Qt::Key_Z, Qt::ControlModifier);
+        else
+            press("undoDelete");
+        ASSERT_EQ(store().posts().size(), 2U);
+        EXPECT_FALSE(part<QPushButton>("undoDelete")->isVisible());
+        EXPECT_EQ(note(), std::string(material::kPostRestoredBefore) + "春季新品到货啦，全场八折…" +
+                              std::string(material::kPostNamedAfter));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saved_posts().size() == 2; }));
+        const material::Post back = saved_posts().front();
+        EXPECT_EQ(back.number, deleted.number);
+        EXPECT_EQ(back.created, deleted.created);
+        EXPECT_EQ(back.text, deleted.text);
+        EXPECT_EQ(saved_posts().back().pictures, kept.pictures);
+        const QModelIndex chosen = part<QListView>("posts")->currentIndex();
+        ASSERT_TRUE(chosen.isValid());
+        EXPECT_EQ(chosen.data(Qt::ToolTipRole).toString(), to_desktop_text(deleted.text));
+    }
+    EXPECT_TRUE(message_boxes().empty()) << "no question and no message";
+}
+
+TEST_F(MaterialWindowTest, APictureCanBeCopiedTheMomentItsPostShows)
+{
+    // Another copy of the program holds the posts file: the saves wait, as
+    // they do behind a slow disk. Taken before the program starts its
+    // threads, as the holder is a process forked from this one.
+    const Text material_folder = material::material_folder(folder().path());
+    std::filesystem::create_directories(material_folder);
+    FolderLockHolder busy(material_folder);
+    ASSERT_TRUE(busy.locked());
+    open();
+    set_x_clipboard("排队保存");
+    ASSERT_TRUE(press_for_post("newPost"));
+
+    ASSERT_TRUE(
+        post_files({pictures_.write_file("at-once.png", encoded(pattern(40, 30, 9), "PNG"))}));
+    EXPECT_FALSE(stored_file(store().posts().front().pictures.at(0)).empty());
+    set_x_clipboard("something else");
+    press("copyPicture");
+    QImage copied;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        copied = image_of(read_x_clipboard("image/png"));
+        return !copied.isNull();
+    }));
+    EXPECT_TRUE(same_pixels(copied, pattern(40, 30, 9)));
+    for (const SeenMessageBox& box : message_boxes())
+        EXPECT_NE(box.text, gbk(material::kPictureUnreadable));
+}
+
 TEST_F(MaterialWindowTest, ThumbnailsAreMadeOnceAndKeptBesideThePictures)
 {
     open();
@@ -414,4 +555,111 @@ TEST_F(MaterialWindowTest, PostsExportedToAPackComeBackOnceWithTheirPictures)
     press("importPack");
     ASSERT_TRUE(QTest::qWaitFor([&] { return note() == material::kPackAllHeld; }));
     EXPECT_EQ(store().posts().size(), all.size());
+}
+
+TEST_F(MaterialWindowTest, PicturesDraggedWithinTheStripAreSavedInTheirNewOrder)
+{
+    open();
+    std::vector<std::string> files;
+    files.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        files.push_back(pictures_.write_file("r" + std::to_string(i) + ".png",
+                                             encoded(pattern(24, 16, i + 10), "PNG")));
+    ASSERT_TRUE(post_files(files));
+    const std::uint64_t number = store().posts().front().number;
+    const std::vector<std::string> stored = store().posts().front().pictures;
+    const std::vector<std::string> moved{stored[1], stored[2], stored[0]};
+    auto* strip = part<QListWidget>("pictures");
+    ASSERT_EQ(strip->count(), 3);
+
+    // The first picture dragged onto the right half of the last one: after it.
+    ASSERT_TRUE(laid_out(strip));
+    const QRect first = strip->visualItemRect(strip->item(0));
+    const QRect last = strip->visualItemRect(strip->item(2));
+    ASSERT_TRUE(drag_with_pointer(strip->viewport(), first.center(),
+                                  {last.right() - 4, last.center().y()}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().posts().front().pictures == moved; }));
+    EXPECT_EQ(strip->currentRow(), 2) << "the moved picture stays chosen";
+    EXPECT_EQ(note(), material::kPicturesMoved);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !saved_posts().empty() && saved_posts().front().pictures == moved; }));
+    EXPECT_EQ(saved_posts().front().number, number);
+
+    // Dragged out of the window, they are files in their new order.
+    const std::unique_ptr<QMimeData> dragged(
+        strip->model()->mimeData({strip->model()->index(0, 0), strip->model()->index(2, 0)}));
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_EQ(dragged->urls().size(), 2);
+    EXPECT_TRUE(same_pixels(QImage(dragged->urls()[0].toLocalFile()), pattern(24, 16, 11)));
+    EXPECT_TRUE(same_pixels(QImage(dragged->urls()[1].toLocalFile()), pattern(24, 16, 10)));
+}
+
+TEST_F(MaterialWindowTest, ADragAskedBeforeItsCopiesAreMadeWaitsWhileTheWindowAnswers)
+{
+    open();
+    std::vector<std::string> files;
+    files.reserve(2);
+    for (int i = 0; i < 2; ++i)
+        files.push_back(pictures_.write_file("w" + std::to_string(i) + ".png",
+                                             encoded(pattern(24, 16, i + 20), "PNG")));
+    ASSERT_TRUE(post_files(files));
+    set_x_clipboard("最新的一条");
+    ASSERT_TRUE(press_for_post("newPost"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved_posts().size() == 2; }));
+    // Started again, the window has made no copies of the older post.
+    close();
+    open();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pool->activeThreadCount() == 0; }));
+
+    // Every thread of the pool busy, as with big pictures being decoded:
+    // the older post's copies, asked for when it is chosen, wait.
+    std::promise<void> free_pool;
+    const std::shared_future<void> freed = free_pool.get_future().share();
+    struct Freeing {
+        std::promise<void>& promise;
+        bool done = false;
+        void free()
+        {
+            if (!std::exchange(done, true))
+                promise.set_value();
+        }
+        ~Freeing() { free(); }
+    } freeing{free_pool};
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([freed] { freed.wait(); });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pool->activeThreadCount() == pool->maxThreadCount(); }));
+    auto* posts = part<QListView>("posts");
+    posts->setCurrentIndex(posts->model()->index(1, 0));
+    auto* strip = part<QListWidget>("pictures");
+    ASSERT_EQ(strip->count(), 2);
+
+    // While the drag waits, the window goes on: its timers run, under a busy
+    // cursor. Then the pool is let go and the copies are made.
+    int answered_while_waiting = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (cursor && cursor->shape() == Qt::BusyCursor && ++answered_while_waiting == 3)
+            freeing.free();
+    });
+    watch.start(20);
+    ASSERT_TRUE(laid_out(strip, false));
+    const QRect first = strip->visualItemRect(strip->item(0));
+    // Dropped back on the left of where it started: nothing moves.
+    ASSERT_TRUE(drag_with_pointer(strip->viewport(), first.center(),
+                                  {first.left() + 6, first.center().y()}, "2"));
+    watch.stop();
+    freeing.free();
+    EXPECT_GE(answered_while_waiting, 3) << "the drag did not wait with the window answering";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(store().posts().back().pictures.size(), 2U);
+
+    // The copies it waited for are there to drag out.
+    const std::unique_ptr<QMimeData> dragged(
+        strip->model()->mimeData({strip->model()->index(0, 0), strip->model()->index(1, 0)}));
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_EQ(dragged->urls().size(), 2);
+    EXPECT_TRUE(same_pixels(QImage(dragged->urls()[0].toLocalFile()), pattern(24, 16, 20)));
 }
