@@ -3,7 +3,8 @@
 // the nine) against ImageMagick's convert doing the same composite from the
 // command line (one process a picture, two at a time as the program uses two
 // cores), in alternating rounds on the same nine pictures, each timed from
-// outside as the wall time from the first start to the last exit.
+// outside as the wall time from the first start to the last exit, and the CPU
+// time of all their processes.
 // Usage: stamp_probe ROUNDS STAMP_PICTURES CONVERT
 #include <QColor>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -104,10 +106,26 @@ std::optional<pid_t> spawn(const std::vector<std::string>& arguments)
     return pid;
 }
 
-// Runs the commands, `at_once` at a time; the seconds from the first start
-// to the last exit, NaN when one failed.
-double run_timed(const std::vector<std::vector<std::string>>& commands, int at_once)
+// The CPU seconds (user and system) of the ended children so far.
+double children_cpu_seconds()
 {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Took {
+    double seconds = 0;     // from the first start to the last exit; NaN when one failed
+    double cpu_seconds = 0; // of all the commands together
+};
+
+// Runs the commands, `at_once` at a time.
+Took run_timed(const std::vector<std::vector<std::string>>& commands, int at_once)
+{
+    const double cpu_before = children_cpu_seconds();
     const auto start = std::chrono::steady_clock::now();
     std::size_t next = 0;
     int running = 0;
@@ -126,7 +144,7 @@ double run_timed(const std::vector<std::vector<std::string>>& commands, int at_o
         }
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return failed ? std::nan("") : took.count();
+    return {failed ? std::nan("") : took.count(), children_cpu_seconds() - cpu_before};
 }
 
 // Every copy there, full size; then gone for the next round.
@@ -221,16 +239,22 @@ int main(int argc, char** argv)
 
     Series program_series{"program (stamp_picture_files)", {}};
     Series convert_series{"ImageMagick convert, 2 at a time", {}};
+    Series program_cpu{program_series.label, {}};
+    Series convert_cpu{convert_series.label, {}};
     const std::string load_before = load_average();
     for (int round = 0; round < rounds; ++round) {
         // Alternating which goes first, so that neither always meets a warm cache.
         for (int turn = 0; turn < 2; ++turn) {
             if ((round + turn) % 2 == 0) {
-                const double took = run_timed({program}, 1);
-                program_series.values.push_back(copies_whole(ours, names) ? took : std::nan(""));
+                const Took took = run_timed({program}, 1);
+                program_series.values.push_back(copies_whole(ours, names) ? took.seconds
+                                                                          : std::nan(""));
+                program_cpu.values.push_back(took.cpu_seconds);
             } else {
-                const double took = run_timed(convert, kAtOnce);
-                convert_series.values.push_back(copies_whole(theirs, names) ? took : std::nan(""));
+                const Took took = run_timed(convert, kAtOnce);
+                convert_series.values.push_back(copies_whole(theirs, names) ? took.seconds
+                                                                            : std::nan(""));
+                convert_cpu.values.push_back(took.cpu_seconds);
             }
         }
         std::fprintf(stderr, "round %d: program %.3f s, ImageMagick %.3f s\n", round + 1,
@@ -241,5 +265,9 @@ int main(int argc, char** argv)
                 kPictures, kWidth, kHeight, static_cast<double>(bytes) / 1e6, rounds,
                 load_before.c_str(), load_average().c_str());
     print_measure("seconds for the nine, from outside", {program_series, convert_series}, 3, true);
+    // On a machine shared with other work the wall time stretches; the CPU
+    // time much less.
+    print_measure("CPU seconds for the nine (user and system, every process)",
+                  {program_cpu, convert_cpu}, 2, true);
     return 0;
 }

@@ -13,7 +13,12 @@
 //   floor_window journal NAME=VALUE...  粘贴, 替换 and 复制 done with QClipboard,
 //                                       QString::replace and setPlainText; the
 //                                       named edit boxes start with the values
+//   floor_window material LIST          素材库… opens the plain-Qt floor of the
+//                                       material library window on the kept
+//                                       thumbnails of LIST
+//                                       (floor_material_window.hpp)
 #include <QApplication>
+#include <QDialog>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QIcon>
@@ -32,6 +37,7 @@
 
 #include "window/control_table.hpp"
 #include "yardsticks/client_size.hpp"
+#include "yardsticks/floor_material_window.hpp"
 #include "window/control_names.hpp"
 
 using window::ControlEntry;
@@ -214,6 +220,14 @@ int main(int argc, char** argv)
                              box->setPlainText(text);
                              QGuiApplication::clipboard()->setText(box->toPlainText());
                          });
+    } else if (args.size() == 3 && args[1] == QLatin1String("material")) {
+        QObject::connect(
+            window.control<QPushButton>(control::按钮素材库), &QPushButton::clicked, &window,
+            [&window, list = args[2], dialog = static_cast<QDialog*>(nullptr)]() mutable {
+                if (!dialog)
+                    dialog = floor_material_window(&window, list);
+                dialog->show();
+            });
     } else if (args.size() >= 2 && args[1] == QLatin1String("journal")) {
         connect_journal(window);
         for (const QString& preset : args.mid(2)) {
