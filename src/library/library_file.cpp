@@ -301,7 +301,7 @@ std::string stored_file_text(const ReplyLibrary& library, std::span<const std::s
                     if (everything && reply.imported)
                         append_line(lines, key, gbk(kImportedSuffix), gbk(kImportedValue));
                 }
-                if (everything && reply.hidden)
+                if ((everything || content == StoredContent::TeamPack) && reply.hidden)
                     append_line(lines, key, gbk(kHiddenSuffix), gbk(kHiddenValue));
                 if (everything && reply.last_used)
                     append_line(lines, key, gbk(kUsedSuffix), std::to_string(reply.last_used));

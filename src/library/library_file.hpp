@@ -87,9 +87,11 @@ Text read_value(std::string_view stored);
 Text stored_value(const Text& value);
 
 enum class StoredContent {
-    Library, // everything: also hidden built-ins, when each reply was last used
-             // and which came from a pack
-    Pack,    // the texts alone: edited built-ins and own replies
+    Library,  // everything: also hidden built-ins, when each reply was last used
+              // and which came from a pack
+    Pack,     // the texts alone: edited built-ins and own replies
+    TeamPack, // a pack's texts and which built-ins are hidden, so that the
+              // team is shown the group as the upline sees it
 };
 
 // The chosen groups, in the library's order. The library file leaves out

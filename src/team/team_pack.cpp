@@ -109,7 +109,7 @@ std::optional<std::string> team_pack_text(const TeamPackHeader& header, const Si
         std::string(kLineBreak) + gbk(kVersionLine) + std::to_string(header.version) +
         std::string(kLineBreak) + gbk(kKeyLine) + to_hex(key.public_key()) +
         std::string(kLineBreak) +
-        library::stored_file_text(library, groups, library::StoredContent::Pack) +
+        library::stored_file_text(library, groups, library::StoredContent::TeamPack) +
         std::string(kLineBreak);
     return signed_part + gbk(kSignatureLine) + to_hex(key.sign(signed_part)) +
            std::string(kLineBreak) + gbk(library::kPackLastLine) + std::string(kLineBreak);
@@ -125,7 +125,8 @@ std::vector<library::TeamGroup> shown_groups(const Text& team, const library::St
             continue;
         library::TeamGroup group{team, replies.groups()[*found].name, {}};
         for (const library::Reply& reply : replies.groups()[*found].replies)
-            group.replies.push_back({reply.title, reply.text});
+            if (!reply.hidden)
+                group.replies.push_back({reply.title, reply.text});
         groups.push_back(std::move(group));
     }
     return groups;

@@ -58,9 +58,9 @@ struct TeamPack {
 };
 
 // The pack's groups in their order, each reply as the upline's library
-// shows it: her own replies and the built-in ones, edited or not. A pack
-// carries only the built-ins she edited, so the others come with their
-// built-in texts; which ones she hid a pack does not tell.
+// shows it: her own replies and the built-in ones, edited or not, but not
+// those she hid. A pack carries the texts of the built-ins she edited only,
+// so the others come with their built-in texts.
 std::vector<library::TeamGroup> shown_groups(const Text& team, const library::StoredFile& contents);
 
 // The signer an agent trusts: the key of the team's packs she holds, or, on

@@ -128,11 +128,13 @@ TEST_F(TeamGroups, EachTeamsGroupFollowsTheSellersOwnMarkedAndReadOnly)
 
 TEST_F(TeamGroups, ABuiltInGroupShowsEveryReplyAsTheUplineSeesIt)
 {
-    // She publishes a group of built-in replies: one of them edited, the
-    // others as they came, and a reply of her own added.
+    // She publishes a group of built-in replies: one of them edited, one
+    // hidden, the others as they came, and a reply of her own added.
     library::ReplyLibrary upline;
     const ReplyId edited = upline.groups()[0].replies[1].id;
     upline.set_text(edited, gbk("改过的回复"));
+    const library::Reply hidden = upline.groups()[0].replies[2];
+    upline.set_hidden(hidden.id, true);
     upline.add_reply(0, gbk("我的"), gbk("我自己的话术"));
     const std::array<std::size_t, 1> groups{0};
     spring.published = *team_pack_text({gbk(spring.name), 1}, spring.key, upline, groups);
@@ -141,11 +143,17 @@ TEST_F(TeamGroups, ABuiltInGroupShowsEveryReplyAsTheUplineSeesIt)
     const library::ReplyGroup& sent = upline.groups()[0];
     const std::optional<std::size_t> shown = group("【春风团队】" + to_desktop(sent.name));
     ASSERT_TRUE(shown);
+    std::vector<std::pair<Text, Text>> seen;
+    for (const library::Reply& reply : sent.replies)
+        if (!reply.hidden)
+            seen.emplace_back(reply.title, reply.text);
     const library::ReplyList& replies = service.library().groups()[*shown].replies;
-    ASSERT_EQ(replies.size(), sent.replies.size());
+    ASSERT_EQ(replies.size(), seen.size());
+    ASSERT_EQ(seen.size(), sent.replies.size() - 1);
     for (std::size_t i = 0; i < replies.size(); ++i) {
-        EXPECT_EQ(replies[i].title, sent.replies[i].title) << i;
-        EXPECT_EQ(replies[i].text, sent.replies[i].text) << i;
+        EXPECT_EQ(replies[i].title, seen[i].first) << i;
+        EXPECT_EQ(replies[i].text, seen[i].second) << i;
+        EXPECT_NE(replies[i].text, hidden.text) << i;
     }
     EXPECT_EQ(to_desktop(replies[1].text), "改过的回复");
     EXPECT_EQ(to_desktop(replies[replies.size() - 1].text), "我自己的话术");
