@@ -8,8 +8,12 @@
 
 #include "host/charset.hpp"
 #include "host/file_store.hpp"
+#include "material/material_paths.hpp"
+#include "material/material_store.hpp"
 #include "team/fingerprint.hpp"
+#include "team/pack_posts.hpp"
 #include "team/team_pack.hpp"
+#include "team/team_posts.hpp"
 #include "team/team_texts.hpp"
 
 namespace team {
@@ -193,11 +197,14 @@ FetchOutcome fetch_team_pack(const Subscription& before, const std::string& pass
     // The pack held, as long as its file is still there and whole: without
     // it the server's validators would bring a 304 and never the pack again.
     std::optional<library::StoredFile> held;
+    std::vector<material::Post> held_posts;
     if (before.version != 0 && before.key)
         if (const std::optional<std::string> data = read_stored_file(path))
             if (TeamPackReading reading = read_team_pack(*data, {*before.key, std::nullopt});
-                reading.problem == TeamPackProblem::None)
+                reading.problem == TeamPackProblem::None) {
                 held = std::move(reading.pack.contents);
+                held_posts = std::move(reading.pack.posts);
+            }
 
     FetchRequest request;
     request.address = before.address;
@@ -213,6 +220,19 @@ FetchOutcome fetch_team_pack(const Subscription& before, const std::string& pass
     if (outcome.pack && !replace_stored_file(path, *outcome.pack))
         outcome = refused(before, gbk(kPackNotKeptMessage), now);
     outcome.retry_after = answer.retry_after;
+    if (!outcome.after.problem.empty() || outcome.after.version == 0)
+        return outcome;
+    const std::vector<material::Post> posts =
+        outcome.pack ? team_posts_in(*outcome.pack).value_or(std::vector<material::Post>{})
+                     : held_posts;
+    const PictureFetching pictures = fetch_team_pictures(
+        posts, material::pictures_folder_path(material::material_folder(library_folder)), request,
+        fetch);
+    outcome.pictures_fetched = pictures.fetched;
+    outcome.pictures_missing = pictures.missing;
+    if (pictures.missing != 0)
+        outcome.line += gbk(kPicturesMissingStart) + std::to_string(pictures.missing) +
+                        gbk(kPicturesMissingEnd);
     return outcome;
 }
 

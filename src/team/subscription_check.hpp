@@ -36,6 +36,9 @@ struct FetchOutcome {
     PackChanges changes;
     Text line;        // GBK: what the agent is told
     Text retry_after; // as the server asked, for next_fetch_wait
+    // The pictures of the pack's posts taken now, and those still lacking.
+    std::size_t pictures_fetched = 0;
+    std::size_t pictures_missing = 0;
 };
 
 // A new subscription's address and fingerprint as typed (GBK); the line
@@ -51,9 +54,11 @@ using PackFetch = std::function<FetchAnswer(const FetchRequest& request)>;
 
 // The whole of one fetch: the request with the validators held, the answer
 // taken, a newer pack written (whole or not at all) to subscribed_pack_path
-// before the subscription says it is held. A first subscription that fails
-// gives an outcome whose `after` holds no version. `now` is the time as the
-// agent reads it ("2026-12-13 09:30").
+// before the subscription says it is held; then the pictures of the held
+// pack's posts that the agent's pictures folder lacks (team_posts.hpp), so
+// that a fetch broken off before they all came is taken up by the next. A first subscription that
+// fails gives an outcome whose `after` holds no version. `now` is the time as the agent reads it
+// ("2026-12-13 09:30").
 FetchOutcome fetch_team_pack(const Subscription& before, const std::string& password,
                              const Text& library_folder, const PackFetch& fetch, const Text& now);
 

@@ -44,9 +44,10 @@ RefreshResult refresh_subscriptions(const std::vector<Subscription>& subscriptio
                                 : secrets.read(webdav_password_name(before.address, before.user));
         FetchOutcome outcome = fetch_team_pack(before, password.secret, library_folder, fetch, now);
         result.waits.push_back(next_fetch_wait(outcome.after.failures, outcome.retry_after));
-        if (outcome.pack || !outcome.after.problem.empty())
+        if (outcome.pack || !outcome.after.problem.empty() || outcome.pictures_missing != 0)
             result.told.push_back(outcome.line);
-        result.packs_changed = result.packs_changed || outcome.pack.has_value();
+        result.packs_changed =
+            result.packs_changed || outcome.pack.has_value() || outcome.pictures_fetched != 0;
         result.after.push_back(std::move(outcome.after));
         result.lines.push_back(std::move(outcome.line));
     }

@@ -31,9 +31,10 @@ struct RefreshResult {
     std::vector<Subscription> after;
     std::vector<Text> lines; // GBK
     // The lines worth telling unasked, in the same order: a newer pack taken
-    // or a problem. A team whose pack is current tells nothing.
+    // or a problem, pictures still lacking. A team whose pack is current
+    // tells nothing.
     std::vector<Text> told;
-    bool packs_changed = false; // a newer pack replaced a team's pack file
+    bool packs_changed = false; // a newer pack replaced a team's pack file, or pictures came
     // Until the team's next fetch (next_fetch_wait): a team that fails or is
     // asked to wait backs off alone, the others stay on their half hour.
     std::vector<std::chrono::seconds> waits;

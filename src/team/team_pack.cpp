@@ -8,6 +8,7 @@
 #include "library/library_store.hpp"
 #include "library/library_texts.hpp"
 #include "team/fingerprint.hpp"
+#include "team/pack_posts.hpp"
 #include "team/team_texts.hpp"
 
 namespace team {
@@ -100,7 +101,8 @@ bool trusted(const ExpectedSigner& signer, const PublicKey& key, TeamPackProblem
 
 std::optional<std::string> team_pack_text(const TeamPackHeader& header, const SigningKey& key,
                                           const library::ReplyLibrary& library,
-                                          std::span<const std::size_t> groups)
+                                          std::span<const std::size_t> groups,
+                                          const std::vector<material::Post>& posts)
 {
     if (!valid_team_name(header.team) || header.version == 0)
         return std::nullopt;
@@ -110,7 +112,7 @@ std::optional<std::string> team_pack_text(const TeamPackHeader& header, const Si
         std::string(kLineBreak) + gbk(kKeyLine) + to_hex(key.public_key()) +
         std::string(kLineBreak) +
         library::stored_file_text(library, groups, library::StoredContent::TeamPack) +
-        std::string(kLineBreak);
+        std::string(kLineBreak) + team_posts_lines(posts);
     return signed_part + gbk(kSignatureLine) + to_hex(key.sign(signed_part)) +
            std::string(kLineBreak) + gbk(library::kPackLastLine) + std::string(kLineBreak);
 }
@@ -186,8 +188,14 @@ TeamPackReading read_team_pack(std::string_view data, const TeamTrust& trust)
         return refused(TeamPackProblem::BadSignature);
     if (trust.held_version && *version < *trust.held_version)
         return refused(TeamPackProblem::Replayed);
+    std::optional<std::vector<material::Post>> posts =
+        team_posts_in(data.substr(0, signature_start));
+    if (!posts)
+        return damaged(line_at(data, signature_start));
     return TeamPackReading{
-        TeamPack{Text(*team), *version, key, std::move(pack.contents)}, TeamPackProblem::None, {}};
+        TeamPack{Text(*team), *version, key, std::move(pack.contents), std::move(*posts)},
+        TeamPackProblem::None,
+        {}};
 }
 
 Text team_pack_problem_message(const TeamPackReading& reading)

@@ -12,6 +12,8 @@
 //   ; 版本=<the version: decimal, 1 or more, no leading zero>
 //   ; 公钥=<the upline's Ed25519 public key: 64 lower-case hex digits>
 //   <the groups, as in an ordinary pack>
+//   <her material posts, if any: each line of them as the posts file has
+//    it behind "; 素材|" (team_posts.hpp)>
 //   ; 签名=<Ed25519 signature of every byte before this line: 128 lower-case hex digits>
 //   ; 话术包结束
 //
@@ -30,6 +32,7 @@
 #include "library/library_file.hpp"
 #include "library/reply_library.hpp"
 #include "library/reply_packs.hpp"
+#include "material/posts_file.hpp"
 #include "team/team_key.hpp"
 
 namespace team {
@@ -44,17 +47,19 @@ struct TeamPackHeader {
     std::uint64_t version = 0;
 };
 
-// The pack of the groups, signed; nullopt when the header cannot be written
+// The pack of the groups and the posts, signed; nullopt when the header cannot be written
 // (an empty, overlong or multi-line name, or version 0).
 std::optional<std::string> team_pack_text(const TeamPackHeader& header, const SigningKey& key,
                                           const library::ReplyLibrary& library,
-                                          std::span<const std::size_t> groups);
+                                          std::span<const std::size_t> groups,
+                                          const std::vector<material::Post>& posts = {});
 
 struct TeamPack {
     Text team;
     std::uint64_t version = 0;
     PublicKey key{};
     library::StoredFile contents;
+    std::vector<material::Post> posts; // their pictures by store name
 };
 
 // The pack's groups in their order, each reply as the upline's library

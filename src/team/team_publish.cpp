@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "team/private_file.hpp"
 #include "team/secret_store.hpp"
 #include "team/team_pack.hpp"
+#include "team/team_posts.hpp"
 #include "team/team_texts.hpp"
 #include "team/upload_outcome.hpp"
 
@@ -105,6 +107,26 @@ Text published_message(const PublishForm& form, std::uint64_t version, const Tex
     return start + "\r\n" + gbk(kFingerprintShown) + shown;
 }
 
+std::vector<std::string> split_names(const Text& value)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < value.size();) {
+        const std::size_t end = std::min(value.find(',', at), value.size());
+        if (end > at)
+            names.push_back(value.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
+}
+
+Text joined_names(const std::vector<std::string>& names)
+{
+    Text value;
+    for (const std::string& name : names)
+        value += (value.empty() ? "" : ",") + name;
+    return value;
+}
+
 } // namespace
 
 PublishSettings read_publish_settings(HostServices& host)
@@ -112,8 +134,9 @@ PublishSettings read_publish_settings(HostServices& host)
     const Text file = SettingsPath(host);
     const Text section = gbk(kPublishSection);
     auto read = [&](std::string_view key) { return host.ini_read(file, section, gbk(key)); };
-    return {read(kPublishTeamKey), read(kPublishAddressKey), read(kPublishUserKey),
-            parse_version(read(kPublishVersionKey)), read(kPublishFingerprintKey)};
+    return {read(kPublishTeamKey),        read(kPublishAddressKey),
+            read(kPublishUserKey),        parse_version(read(kPublishVersionKey)),
+            read(kPublishFingerprintKey), split_names(read(kPublishPicturesKey))};
 }
 
 void save_publish_settings(HostServices& host, const PublishSettings& settings)
@@ -125,7 +148,8 @@ void save_publish_settings(HostServices& host, const PublishSettings& settings)
          {section, gbk(kPublishAddressKey), settings.address, false},
          {section, gbk(kPublishUserKey), settings.user, false},
          {section, gbk(kPublishVersionKey), std::to_string(settings.version), false},
-         {section, gbk(kPublishFingerprintKey), settings.fingerprint, false}},
+         {section, gbk(kPublishFingerprintKey), settings.fingerprint, false},
+         {section, gbk(kPublishPicturesKey), joined_names(settings.uploaded), false}},
         [](bool) {});
 }
 
@@ -140,6 +164,8 @@ Text publish_form_problem(const PublishForm& form)
         return gbk(kAddressMissingMessage);
     if (form.target == PublishTarget::File && form.file.empty())
         return gbk(kPackFileMissingMessage);
+    if (form.target == PublishTarget::File && !form.posts.empty())
+        return gbk(kPostsNeedWebDavMessage);
     return Text();
 }
 
@@ -161,11 +187,11 @@ PublishResult publish(const PublishForm& form, const PublishSettings& before,
         return refusal;
     const std::uint64_t version = before.version + 1;
     const std::optional<std::string> text =
-        team_pack_text({form.team, version}, *key, library, form.groups);
+        team_pack_text({form.team, version}, *key, library, form.groups, form.posts);
     if (!text)
         return refused(kTeamNameMissingMessage);
     const Text shown = fingerprint(key->public_key());
-    PublishSettings after{form.team, form.address, form.user, version, shown};
+    PublishSettings after{form.team, form.address, form.user, version, shown, before.uploaded};
 
     if (form.target == PublishTarget::File) {
         if (!replace_stored_file(form.file, *text))
@@ -179,15 +205,37 @@ PublishResult publish(const PublishForm& form, const PublishSettings& before,
     if (form.password.empty())
         kept = secrets.secrets->read(password_name);
     const std::string& password = form.password.empty() ? kept.secret : form.password;
+    const std::string login = form.user + "\n" + password + "\n";
     const PackFile file(temporary_folder, *text);
     if (file.path().empty())
         return refused(kPackFileUnwritableMessage);
-    const std::string report =
-        upload(team_pack_address(form.address), file.path(), form.user + "\n" + password + "\n");
+    const std::string report = upload(team_pack_address(form.address), file.path(), login);
     const UploadOutcome outcome = upload_outcome(report, form.address);
     if (outcome.problem != UploadProblem::None)
         return refused_text(upload_problem_message(outcome));
+    // The pictures after the pack, whose upload made the folder: the pack is
+    // published, and a picture that did not go goes with the next publish.
+    // An agent shows a post once its pictures came. Another folder holds
+    // none of those sent to the one before.
+    if (form.address != before.address)
+        after.uploaded.clear();
+    std::size_t not_sent = 0;
+    for (const std::string& name : picture_names(form.posts)) {
+        if (std::find(after.uploaded.begin(), after.uploaded.end(), name) != after.uploaded.end())
+            continue;
+        const UploadOutcome sent =
+            upload_outcome(upload(team_picture_address(team_pack_address(form.address), name),
+                                  form.pictures_folder + "/" + name, login),
+                           form.address);
+        if (sent.problem == UploadProblem::None)
+            after.uploaded.push_back(name);
+        else
+            ++not_sent;
+    }
     Text message = published_message(form, version, shown);
+    if (not_sent != 0)
+        message += "\r\n" + gbk(kPicturesNotSentStart) + std::to_string(not_sent) +
+                   gbk(kPicturesNotSentEnd);
     if (!form.password.empty() && !secrets.secrets->write(password_name, form.password))
         message += "\r\n" + gbk(kPasswordNotKeptMessage);
     return {true, std::move(message), after};

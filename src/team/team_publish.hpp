@@ -15,6 +15,7 @@
 #include "host/host_services.hpp"
 #include "host/text.hpp"
 #include "library/reply_library.hpp"
+#include "material/posts_file.hpp"
 #include "team/secret_keeping.hpp"
 
 namespace team {
@@ -26,6 +27,8 @@ struct PublishSettings {
     Text user;
     std::uint64_t version = 0; // 0: never published
     Text fingerprint;          // of the key it was signed with
+    // The posts' pictures the folder at `address` holds: each sent once.
+    std::vector<std::string> uploaded;
 };
 
 PublishSettings read_publish_settings(HostServices& host);
@@ -42,6 +45,10 @@ struct PublishForm {
     std::string password; // as typed; empty: the one kept for the address and user
     Text file;            // the pack file to write (file-system bytes)
     std::vector<std::size_t> groups;
+    // Her material posts to publish with the groups (to a WebDAV folder
+    // only), and the folder of their pictures.
+    std::vector<material::Post> posts;
+    Text pictures_folder;
 };
 
 // The line saying what the form still lacks (GBK); empty when it can go.
@@ -62,7 +69,8 @@ struct PublishResult {
 };
 
 // The whole publish, off the window's thread: the key, the pack, the upload
-// (through a 0600 file in `temporary_folder`, removed after) or the file,
+// (through a 0600 file in `temporary_folder`, removed after; then each
+// picture of the posts the folder lacks) or the file,
 // and a typed password kept once the server took it. Nothing is changed
 // where it fails.
 PublishResult publish(const PublishForm& form, const PublishSettings& before,

@@ -201,4 +201,22 @@ inline constexpr std::string_view kRefreshingLine = "正在更新团队话术…
 inline constexpr std::string_view kRowVersion = " · 版本 ";
 inline constexpr std::string_view kRowSeparator = " · ";
 
+// A team pack's posts: each line of them in the posts file's format behind
+// this start, a comment to every pack reader, and so signed with the rest.
+inline constexpr std::string_view kPostLineStart = "; 素材|";
+// The folder beside the pack that holds the posts' pictures, each under its
+// store name; escaped once here, as an address carries it.
+inline constexpr std::string_view kPicturesFolderAddress = "%E5%9B%BE%E7%89%87/";
+// 配置.ini [团队发布]: the pictures the WebDAV folder holds already.
+inline constexpr std::string_view kPublishPicturesKey = "已上传图片";
+inline constexpr std::string_view kPublishPostsCheck = "同时发布我的素材库（文字和图片）";
+inline constexpr std::string_view kPostsNeedWebDavMessage =
+    "素材的图片只能发布到 WebDAV 文件夹，没有发布。";
+// What the upline is told when pictures of the posts did not go up.
+inline constexpr std::string_view kPicturesNotSentStart = "有 ";
+inline constexpr std::string_view kPicturesNotSentEnd = " 张素材图片没有上传，下次发布时再传。";
+// What the agent is told when a team's pictures did not all come.
+inline constexpr std::string_view kPicturesMissingStart = "；素材图片还缺 ";
+inline constexpr std::string_view kPicturesMissingEnd = " 张，下次更新时再取";
+
 } // namespace team

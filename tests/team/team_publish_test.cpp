@@ -174,6 +174,12 @@ TEST(PublishForm, SaysWhatIsMissing)
              f.file = "/tmp/x.ini";
          },
          ""},
+        {[](PublishForm& f) {
+             f.target = PublishTarget::File;
+             f.file = "/tmp/x.ini";
+             f.posts = {{1, 1765610000, "a", {}}};
+         },
+         kPostsNeedWebDavMessage},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         PublishForm f = good;
