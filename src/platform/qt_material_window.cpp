@@ -21,6 +21,7 @@
 #include <numeric>
 
 #include "library/library_store.hpp"
+#include "library/search_key.hpp"
 #include "material/material_paths.hpp"
 #include "material/material_texts.hpp"
 #include "material/material_window_texts.hpp"
@@ -29,6 +30,7 @@
 #include "platform/qt_picture_strip.hpp"
 #include "platform/qt_post_list_model.hpp"
 #include "platform/qt_thumbnails.hpp"
+#include "team/subscription.hpp"
 
 namespace {
 
@@ -197,6 +199,8 @@ void MaterialWindow::build()
             uses->addWidget(rewrite_);
         if (action.run == &MaterialWindow::copy_picture)
             copy_picture_ = button;
+        if (action.run == &MaterialWindow::delete_current)
+            delete_ = button;
     }
     uses->addStretch();
 
@@ -216,6 +220,7 @@ void MaterialWindow::open_material()
 {
     if (store_.load() == material::PostsState::Damaged)
         tell(to_desktop_text(store_.change_message(material::PostChange::FileDamaged)));
+    team_posts_ = team::team_posts(team::read_subscriptions(host_), library::library_folder(host_));
     // Set, not cleared: a field just opened has no typing of its own to undo.
     search_->setText(QString());
     fill();
@@ -225,16 +230,32 @@ void MaterialWindow::open_material()
     search_->setFocus();
 }
 
+void MaterialWindow::show_team_posts()
+{
+    team_posts_ = team::team_posts(team::read_subscriptions(host_), library::library_folder(host_));
+    fill();
+}
+
 void MaterialWindow::fill()
 {
     const material::Post* before = current_post();
     const std::optional<std::uint64_t> current =
         before ? std::optional(before->number) : std::nullopt;
+    const Text current_team = before ? shown_->team_at(posts_->currentIndex().row()) : Text();
+    const Text query = from_desktop_text(search_->text());
     std::vector<material::Post> found;
-    for (const std::uint64_t number : store_.search(from_desktop_text(search_->text())))
+    for (const std::uint64_t number : store_.search(query))
         found.push_back(*store_.find(number));
-    shown_->show(std::move(found));
-    const int row = current ? shown_->row_of(*current) : -1;
+    // The teams' posts after hers, found by the same words.
+    std::vector<Text> teams(found.size());
+    const std::vector<std::string> words = library::query_words(query);
+    for (const team::TeamPost& shown : team_posts_)
+        if (library::search_rank(library::make_search_key(Text(), shown.post.text), words)) {
+            found.push_back(shown.post);
+            teams.push_back(shown.team);
+        }
+    shown_->show(std::move(found), std::move(teams));
+    const int row = current ? shown_->row_of(*current, current_team) : -1;
     if (shown_->rowCount() > 0)
         posts_->setCurrentIndex(shown_->index(std::max(row, 0)));
     current_changed();
@@ -246,6 +267,12 @@ const material::Post* MaterialWindow::current_post() const
     return current.isValid() ? &shown_->post_at(current.row()) : nullptr;
 }
 
+bool MaterialWindow::current_is_team_post() const
+{
+    const QModelIndex current = posts_->currentIndex();
+    return current.isValid() && !shown_->team_at(current.row()).empty();
+}
+
 void MaterialWindow::current_changed()
 {
     const material::Post* post = current_post();
@@ -253,6 +280,7 @@ void MaterialWindow::current_changed()
         button->setEnabled(post != nullptr);
     for (QPushButton* button : picture_buttons_)
         button->setEnabled(post && !post->pictures.empty());
+    delete_->setEnabled(post && !current_is_team_post());
     // The same post listed again (after a save) keeps its chosen picture.
     const bool same = post && strip_post_ && strip_post_->number == post->number &&
                       strip_post_->pictures == post->pictures;

@@ -22,6 +22,7 @@
 #include "host/host_services.hpp"
 #include "material/material_store.hpp"
 #include "platform/qt_drag_copies.hpp"
+#include "team/team_posts.hpp"
 
 class PictureStrip;
 class PostListModel;
@@ -55,6 +56,8 @@ public:
     void set_folder_chooser(FolderChooser choose) { choose_folder_ = std::move(choose); }
     void set_pack_chooser(PackChooser choose) { choose_pack_ = std::move(choose); }
     const material::MaterialStore& store() const { return store_; }
+    // Reads the teams' posts again (a team's pack or pictures changed).
+    void show_team_posts();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +76,8 @@ private:
     void fill();
     // The chosen post, as the list shows it.
     const material::Post* current_post() const;
+    // Whether the chosen post is a team's.
+    bool current_is_team_post() const;
     void current_changed();
     void fill_strip();
     // The chosen picture's place in the post: the first when none is chosen.
@@ -117,6 +122,7 @@ private:
 
     HostServices& host_;
     material::MaterialStore store_;
+    std::vector<team::TeamPost> team_posts_;
     FilesChooser choose_files_;
     FolderChooser choose_folder_;
     PackChooser choose_pack_;
@@ -128,6 +134,7 @@ private:
     PictureStrip* strip_ = nullptr;
     QCheckBox* rewrite_ = nullptr;
     QPushButton* copy_picture_ = nullptr;
+    QPushButton* delete_ = nullptr;             // never for a team's post
     std::vector<QPushButton*> post_buttons_;    // usable only with a post chosen
     std::vector<QPushButton*> picture_buttons_; // and only when it has pictures
     std::optional<material::Post> strip_post_;  // the post whose pictures the strip shows

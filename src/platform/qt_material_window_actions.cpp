@@ -258,7 +258,7 @@ void MaterialWindow::move_pictures(const std::vector<std::size_t>& places, std::
 void MaterialWindow::delete_current()
 {
     const material::Post* post = current_post();
-    if (!post)
+    if (!post || current_is_team_post())
         return;
     const material::PostChange change = store_.remove_post(host_, post->number);
     if (change != material::PostChange::Saved) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "library/library_texts.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_thumbnails.hpp"
 
@@ -25,18 +26,26 @@ QString first_lines(const Text& text)
 
 } // namespace
 
-void PostListModel::show(std::vector<material::Post> posts)
+void PostListModel::show(std::vector<material::Post> posts, std::vector<Text> teams)
 {
     beginResetModel();
     posts_ = std::move(posts);
+    teams_ = std::move(teams);
     endResetModel();
 }
 
-int PostListModel::row_of(std::uint64_t number) const
+Text PostListModel::team_at(int row) const
 {
-    const auto found = std::find_if(posts_.begin(), posts_.end(),
-                                    [number](const auto& post) { return post.number == number; });
-    return found == posts_.end() ? -1 : static_cast<int>(found - posts_.begin());
+    const auto at = static_cast<std::size_t>(row);
+    return at < teams_.size() ? teams_[at] : Text();
+}
+
+int PostListModel::row_of(std::uint64_t number, const Text& team) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (post_at(row).number == number && team_at(row) == team)
+            return row;
+    return -1;
 }
 
 int PostListModel::rowCount(const QModelIndex& parent) const
@@ -49,7 +58,15 @@ QVariant PostListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     switch (role) {
-    case Qt::DisplayRole: return first_lines(post_at(index.row()).text);
+    case Qt::DisplayRole: {
+        // A team's post is marked as the team's groups are: 【春风团队】.
+        const Text team = team_at(index.row());
+        const QString mark = team.empty()
+                                 ? QString()
+                                 : ui_text(library::kTeamGroupStart) + to_desktop_text(team) +
+                                       ui_text(library::kTeamGroupEnd);
+        return mark + first_lines(post_at(index.row()).text);
+    }
     case Qt::ToolTipRole: return to_desktop_text(post_at(index.row()).text);
     default: return {};
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "host/text.hpp"
 #include "material/posts_file.hpp"
 
 class Thumbnails;
@@ -28,11 +29,14 @@ public:
     {
     }
 
-    // The rows from now on.
-    void show(std::vector<material::Post> posts);
+    // The rows from now on: `teams[i]` names the team whose post the i-th
+    // is, empty for her own (and where `teams` ends).
+    void show(std::vector<material::Post> posts, std::vector<Text> teams = {});
     const material::Post& post_at(int row) const { return posts_[static_cast<std::size_t>(row)]; }
-    // The row of the post; -1 when it is not shown.
-    int row_of(std::uint64_t number) const;
+    // The team of a team's post, read-only; empty for her own post.
+    Text team_at(int row) const;
+    // The row of the post of the team (empty: hers); -1 when it is not shown.
+    int row_of(std::uint64_t number, const Text& team = {}) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,6 +47,7 @@ public:
 private:
     Export export_;
     std::vector<material::Post> posts_;
+    std::vector<Text> teams_;
 };
 
 // A post's row: its text's first lines above a row of its thumbnails.

@@ -65,9 +65,13 @@ void Program::start(bool show_window)
         release_fetch_ ? release_fetch_->wait_until(started + kUpdateAnswerWait) : std::nullopt;
     team_fetching_ = std::make_unique<TeamFetching>(*host_, directory_ + "/" + kFetchProgram);
     reply_library_ = new ReplyLibraryUi(*window_, *host_, library_, *team_fetching_);
-    // A new pack, a new team or one forgotten: the teams' groups are shown anew.
-    QObject::connect(team_fetching_.get(), &TeamFetching::packs_changed, window_.get(),
-                     [this] { reply_library_->show_team_groups(); });
+    // A new pack, its pictures, a new team or one forgotten: the teams' groups
+    // and posts are shown anew.
+    QObject::connect(team_fetching_.get(), &TeamFetching::packs_changed, window_.get(), [this] {
+        reply_library_->show_team_groups();
+        if (material_window_)
+            material_window_->show_team_posts();
+    });
     material_opener_.set([this] { material_window().open_material(); });
     // A large library is read on a thread of its own while the window
     // answers; a reply press made meanwhile waits for it.

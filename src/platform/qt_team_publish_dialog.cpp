@@ -1,6 +1,7 @@
 #include "platform/qt_team_publish_dialog.hpp"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -12,6 +13,9 @@
 #include <QVBoxLayout>
 
 #include "host/charset.hpp"
+#include "library/library_store.hpp"
+#include "material/material_paths.hpp"
+#include "material/material_store.hpp"
 #include "platform/qt_background.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_keyring.hpp"
@@ -73,6 +77,7 @@ void TeamPublishDialog::build(const std::vector<std::size_t>& chosen_groups)
     target_ = new QButtonGroup(this);
     target_->addButton(to_webdav, static_cast<int>(team::PublishTarget::WebDav));
     target_->addButton(to_file, static_cast<int>(team::PublishTarget::File));
+    posts_ = new QCheckBox(ui_text(team::kPublishPostsCheck));
     go_ = new QPushButton(ui_text(team::kPublishGoButton));
     go_->setObjectName(object_name(control::publish::kGo));
     outcome_ = new QLabel(to_desktop_text(team::fingerprint_line(settings_)));
@@ -81,8 +86,9 @@ void TeamPublishDialog::build(const std::vector<std::size_t>& chosen_groups)
     outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     connect(go_, &QPushButton::clicked, this, [this] { start(); });
     connect(to_file, &QRadioButton::toggled, this, [this](bool on) {
-        for (QLineEdit* edit : {address_, user_, password_})
-            edit->setEnabled(!on);
+        // Pictures go only to a WebDAV folder.
+        for (QWidget* field : std::initializer_list<QWidget*>{address_, user_, password_, posts_})
+            field->setEnabled(!on);
     });
 
     auto* webdav = new QFormLayout;
@@ -95,6 +101,7 @@ void TeamPublishDialog::build(const std::vector<std::size_t>& chosen_groups)
     auto* team = new QFormLayout;
     team->addRow(ui_text(team::kPublishTeamLabel), team_);
     layout->addLayout(team);
+    layout->addWidget(posts_);
     layout->addWidget(to_webdav);
     layout->addLayout(webdav);
     layout->addWidget(to_file);
@@ -137,7 +144,15 @@ void TeamPublishDialog::start()
     run_in_background<team::PublishResult>(
         this,
         [publishing = std::move(publishing), before = settings_, library = library_,
-         upload = upload_, folder = QDir::tempPath().toStdString()] {
+         upload = upload_, folder = QDir::tempPath().toStdString(),
+         with_posts = posts_->isChecked(),
+         material = material::material_folder(library::library_folder(host_))]() mutable {
+            if (with_posts) {
+                material::MaterialStore store(material);
+                store.load();
+                publishing.posts = store.posts();
+                publishing.pictures_folder = material::pictures_folder_path(material);
+            }
             // The keyring is asked here, off the window's thread: a locked
             // one asks the upline first.
             team::SecretKeeping secrets = desktop_secrets();

@@ -1,6 +1,7 @@
 #pragma once
-// 发布到团队…: the upline chooses the groups, the team's name and where the
-// pack goes (a WebDAV folder, or a file for any web server); the publish runs
+// 发布到团队…: the upline chooses the groups, whether her material posts go
+// too, the team's name and where the pack goes (a WebDAV folder, or a file
+// for any web server); the publish runs
 // off the window's thread, and its outcome (with the key's fingerprint to
 // hand to the team) stays in the dialog, where it can be copied. The
 // decisions are team/team_publish.hpp's; this only asks and shows.
@@ -13,6 +14,7 @@
 #include "team/team_publish.hpp"
 
 class QButtonGroup;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -45,6 +47,7 @@ private:
     QLineEdit* address_ = nullptr;
     QLineEdit* user_ = nullptr;
     QLineEdit* password_ = nullptr;
+    QCheckBox* posts_ = nullptr; // her material posts go with the groups
     QPushButton* go_ = nullptr;
     QLabel* outcome_ = nullptr;
     QString file_;

@@ -3,6 +3,7 @@
 // the pack on the server verifies with, a second publish raises the version,
 // and a wrong password shows its line and changes nothing. The secrets go to
 // files of a home of the test's own (no keyring on its bus).
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,15 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "host/charset.hpp"
 #include "host/program_output.hpp"
+#include "material/material_paths.hpp"
+#include "material/material_store.hpp"
+#include "material/picture_store.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_library_window.hpp"
 #include "platform/qt_program.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_team_publish_dialog.hpp"
 #include "support/qt_app_fixture.hpp"
+#include "support/qt_test_pictures.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
@@ -140,4 +146,30 @@ TEST_F(TeamPublish, ShowsTheFingerprintThePackOnTheServerVerifiesWith)
                   .toStdString()
                   .find(to_desktop(*fingerprint)),
               std::string::npos);
+}
+
+TEST_F(TeamPublish, PublishesHerPostsWithTheirPicturesWhenAsked)
+{
+    // Her material library: one post of one picture.
+    const Text material = material::material_folder(folder().path());
+    const std::string picture =
+        *material::store_picture(material::pictures_folder_path(material),
+                                 std::get<material::CheckedPicture>(material::check_picture_bytes(
+                                     encoded(filled(8, 8, Qt::red), "PNG"))));
+    folder().write_file(material::posts_file_path(material).substr(folder().path().size() + 1),
+                        material::posts_file_text({{1, 1765610000, gbk("新品到货"), {picture}}}));
+
+    TeamPublishDialog* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    in<QListWidget>(dialog, control::publish::kGroups)->item(0)->setCheckState(Qt::Checked);
+    dialog->findChild<QCheckBox*>()->setChecked(true);
+    const std::string shown = publish(dialog, std::string(WebDavServer::kPassword));
+    ASSERT_NE(shown.find("版本 1"), std::string::npos) << shown;
+    EXPECT_TRUE(server_.served_exists("dav/team/图片/" + picture));
+    const team::TeamPackReading read =
+        team::read_team_pack(server_.read_served("dav/team/team-replies.ini"),
+                             {*team::parse_fingerprint(shown.substr(shown.rfind("：") + 3)), {}});
+    ASSERT_EQ(read.problem, team::TeamPackProblem::None);
+    ASSERT_EQ(read.pack.posts.size(), 1U);
+    EXPECT_EQ(read.pack.posts[0].pictures, std::vector<std::string>{picture});
 }
