@@ -220,10 +220,9 @@ void MaterialWindow::open_material()
 {
     if (store_.load() == material::PostsState::Damaged)
         tell(to_desktop_text(store_.change_message(material::PostChange::FileDamaged)));
-    team_posts_ = team::team_posts(team::read_subscriptions(host_), library::library_folder(host_));
     // Set, not cleared: a field just opened has no typing of its own to undo.
     search_->setText(QString());
-    fill();
+    show_team_posts();
     show();
     raise();
     activateWindow();
