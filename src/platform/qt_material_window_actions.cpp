@@ -231,7 +231,8 @@ void MaterialWindow::stamp()
 void MaterialWindow::move_pictures(const std::vector<std::size_t>& places, std::size_t before)
 {
     const material::Post* post = current_post();
-    if (!post || places.empty())
+    // A team's post is the team's: its pictures keep the upline's order.
+    if (!post || places.empty() || current_is_team_post())
         return;
     const std::vector<std::size_t> order =
         material::order_with_moved(post->pictures.size(), places, before);
