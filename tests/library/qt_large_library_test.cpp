@@ -9,7 +9,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "host/charset.hpp"
 #include "library/library_store.hpp"
 #include "library/library_window_texts.hpp"
+#include "platform/qt_background.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_library_window.hpp"
 #include "platform/qt_reply_library.hpp"
@@ -175,7 +175,7 @@ TEST_F(LargePack, CancelWhileItIsReadLeavesTheLibraryFileAsItWas)
     cancel->click();
 
     // Whatever the reading would have given has come back by now.
-    QThreadPool::globalInstance()->waitForDone();
+    background_pool().waitForDone();
     process_events(200);
     EXPECT_EQ(import_progress(), nullptr) << "the progress line is gone";
     EXPECT_TRUE(message_boxes().empty()) << "no question after 取消";

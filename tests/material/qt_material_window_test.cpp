@@ -36,6 +36,7 @@
 #include "material/material_texts.hpp"
 #include "material/material_window_texts.hpp"
 #include "material/picture_check.hpp"
+#include "platform/qt_background.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_material_window.hpp"
 #include "support/folder_lock_holder.hpp"
@@ -609,7 +610,7 @@ TEST_F(MaterialWindowTest, ADragAskedBeforeItsCopiesAreMadeWaitsWhileTheWindowAn
     // Started again, the window has made no copies of the older post.
     close();
     open();
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &background_pool();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pool->activeThreadCount() == 0; }));
 
     // Every thread of the pool busy, as with big pictures being decoded:
