@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <optional>
+#include <utility>
 
 #include "host/qr_matrix.hpp"
 #include "platform/qt_qr_code_view.hpp"
@@ -28,7 +29,7 @@ QRect rect_of(const material::StampRect& rect)
 
 } // namespace
 
-QImage stamped_picture(const QImage& original, const StampContent& stamp)
+QImage stamped_picture(QImage original, const StampContent& stamp)
 {
     QImage modules; // one pixel a module, quiet zone included
     if (!stamp.address.isEmpty()) {
@@ -44,7 +45,7 @@ QImage stamped_picture(const QImage& original, const StampContent& stamp)
         stamp.line.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(stamp.line);
     const material::StampLayout layout = material::stamp_layout(request, text_width);
 
-    QImage copy = original.convertToFormat(QImage::Format_RGB32);
+    QImage copy = std::move(original).convertToFormat(QImage::Format_RGB32);
     QPainter painter(&copy);
     if (layout.qr) {
         // Whole pixels a module, not smoothed: every module stays sharp.

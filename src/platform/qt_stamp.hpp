@@ -17,4 +17,6 @@ struct StampContent {
 };
 
 // A null image when the address is too long for a QR code.
-QImage stamped_picture(const QImage& original, const StampContent& stamp);
+// Given a picture nothing else holds (moved in), the stamp is drawn on it in
+// place: a 12-megapixel copy less to make.
+QImage stamped_picture(QImage original, const StampContent& stamp);

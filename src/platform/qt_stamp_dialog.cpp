@@ -246,9 +246,10 @@ void StampDialog::copy_stamped()
     run_in_background<QImage>(
         this,
         [path = sources_.value(static_cast<int>(chosen_)), stamp = content()] {
-            const DecodedPicture decoded = decode_picture_file(path);
-            return decoded.image.isNull() ? QImage()
-                                          : without_metadata(stamped_picture(decoded.image, stamp));
+            DecodedPicture decoded = decode_picture_file(path);
+            return decoded.image.isNull()
+                       ? QImage()
+                       : without_metadata(stamped_picture(std::move(decoded.image), stamp));
         },
         [this](const QImage& stamped) {
             if (stamped.isNull()) {

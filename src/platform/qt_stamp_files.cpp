@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <thread>
+#include <utility>
 
 #include "platform/qt_picture_copy.hpp"
 #include "platform/qt_picture_reader.hpp"
@@ -15,8 +16,8 @@ StampOutcome stamp_file(const StampJob& job, const StampContent& stamp)
     DecodedPicture decoded = decode_picture_file(job.source);
     if (decoded.refusal)
         return {false, decoded.refusal};
-    const QImage stamped = stamped_picture(decoded.image, stamp);
-    decoded.image = QImage(); // one full-size picture less held while it is encoded
+    // Drawn on the decoded picture itself: it is not needed after.
+    const QImage stamped = stamped_picture(std::move(decoded.image), stamp);
     return {!stamped.isNull() && save_picture_copy(stamped, job.target), std::nullopt};
 }
 
