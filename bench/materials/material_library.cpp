@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
-#include <QRadialGradient>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "host/charset.hpp"
+#include "materials/photo_like.hpp"
 #include "material/material_texts.hpp"
 #include "material/material_window_texts.hpp"
 #include "material/posts_file.hpp"
@@ -36,47 +35,15 @@ QString utf8_name(std::string_view name)
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-// Light from one side, soft shapes of every size and a little sensor grain,
-// so that each picture differs and compresses as a photograph does.
+// A phone photo: each picture differs and compresses as a photograph does.
 QByteArray photo_jpeg(int index)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
     std::mt19937 random(static_cast<unsigned>(index) * 7919U + 1U);
     std::uniform_int_distribution<int> hue(0, 359);
-    QLinearGradient light(0, 0, kWidth, kHeight);
-    light.setColorAt(0, QColor::fromHsv(hue(random), 80, 235));
-    light.setColorAt(1, QColor::fromHsv(hue(random), 150, 70));
-    QPainter painter(&image);
-    painter.fillRect(image.rect(), light);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    std::uniform_int_distribution<int> x(0, kWidth);
-    std::uniform_int_distribution<int> y(0, kHeight);
-    std::uniform_int_distribution<int> radius(10, 400);
-    std::uniform_int_distribution<int> channel(0, 255);
-    for (int shape = 0; shape < kShapes; ++shape) {
-        const QPointF centre(x(random), y(random));
-        const int r = radius(random);
-        QRadialGradient blob(centre, r);
-        blob.setColorAt(0, QColor(channel(random), channel(random), channel(random), 230));
-        blob.setColorAt(1, QColor(channel(random), channel(random), channel(random), 0));
-        painter.setBrush(blob);
-        painter.drawEllipse(centre, r, r * 0.8);
-    }
-    painter.end();
-    std::uint32_t state = 2463534242U + static_cast<std::uint32_t>(index);
-    for (int row = 0; row < kHeight; ++row) {
-        auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int column = 0; column < kWidth; ++column) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int grain = static_cast<int>(state % 9) - 4;
-            const auto add = [grain](int value) { return std::clamp(value + grain, 0, 255); };
-            pixel[column] = qRgb(add(qRed(pixel[column])), add(qGreen(pixel[column])),
-                                 add(qBlue(pixel[column])));
-        }
-    }
+    const QColor from = QColor::fromHsv(hue(random), 80, 235);
+    const QColor to = QColor::fromHsv(hue(random), 150, 70);
+    const QImage image = photo_like({kWidth, kHeight, kShapes, 10, 400, 230, 0.8, 4}, from, to,
+                                    random, 2463534242U + static_cast<std::uint32_t>(index));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -14,8 +14,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
-#include <QRadialGradient>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -35,6 +33,7 @@
 #include "material/stamp_layout.hpp"
 #include "platform/qt_qr_code_view.hpp"
 #include "platform/qt_stamp.hpp"
+#include "materials/photo_like.hpp"
 #include "probe/figures.hpp"
 
 extern char** environ;
@@ -50,47 +49,14 @@ constexpr int kAtOnce = 2;
 const QString kLine = QStringLiteral("微信：seller_123");
 const QString kAddress = QStringLiteral("https://tv.example/shop/seller-123");
 
-// A photograph's make-up: soft light, shapes of every size and sensor grain,
-// so that it compresses as a photograph does (a few MB at 12 megapixels).
+// A photograph of a few MB at 12 megapixels.
 QImage photo_like(int index)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
     std::mt19937 random(static_cast<unsigned>(index) + 1);
-    QPainter painter(&image);
-    QLinearGradient light(0, 0, kWidth, kHeight);
-    light.setColorAt(0, QColor::fromHsv((index * 40) % 360, 90, 230));
-    light.setColorAt(1, QColor::fromHsv((index * 40 + 150) % 360, 160, 60));
-    painter.fillRect(image.rect(), light);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    std::uniform_int_distribution<int> x(0, kWidth);
-    std::uniform_int_distribution<int> y(0, kHeight);
-    std::uniform_int_distribution<int> radius(20, 700);
-    std::uniform_int_distribution<int> channel(0, 255);
-    for (int shape = 0; shape < 400; ++shape) {
-        const QPointF centre(x(random), y(random));
-        const int r = radius(random);
-        QRadialGradient blob(centre, r);
-        blob.setColorAt(0, QColor(channel(random), channel(random), channel(random), 220));
-        blob.setColorAt(1, QColor(channel(random), channel(random), channel(random), 0));
-        painter.setBrush(blob);
-        painter.drawEllipse(centre, r, r * 0.7);
-    }
-    painter.end();
-    std::uint32_t state = 2463534242U + static_cast<std::uint32_t>(index);
-    for (int row = 0; row < kHeight; ++row) {
-        auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int column = 0; column < kWidth; ++column) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int grain = static_cast<int>(state % 25) - 12;
-            const auto add = [grain](int value) { return std::clamp(value + grain, 0, 255); };
-            pixel[column] = qRgb(add(qRed(pixel[column])), add(qGreen(pixel[column])),
-                                 add(qBlue(pixel[column])));
-        }
-    }
-    return image;
+    return photo_like({kWidth, kHeight, 400, 20, 700, 220, 0.7, 12},
+                      QColor::fromHsv((index * 40) % 360, 90, 230),
+                      QColor::fromHsv((index * 40 + 150) % 360, 160, 60), random,
+                      2463534242U + static_cast<std::uint32_t>(index));
 }
 
 std::optional<pid_t> spawn(const std::vector<std::string>& arguments)
