@@ -1,10 +1,9 @@
 #include "team/team_groups.hpp"
 
-#include <optional>
-#include <string>
+#include <utility>
 
-#include "host/file_store.hpp"
 #include "library/library_store.hpp"
+#include "team/held_packs.hpp"
 #include "team/team_pack.hpp"
 
 namespace team {
@@ -13,18 +12,9 @@ std::vector<library::TeamGroup> team_groups(const std::vector<Subscription>& sub
                                             const Text& library_folder)
 {
     std::vector<library::TeamGroup> groups;
-    for (const Subscription& subscription : subscriptions) {
-        if (subscription.version == 0 || !subscription.key)
-            continue;
-        const std::optional<std::string> data =
-            read_stored_file(subscribed_pack_path(library_folder, subscription));
-        if (!data)
-            continue;
-        const TeamPackReading reading = read_team_pack(*data, {*subscription.key, std::nullopt});
-        if (reading.problem == TeamPackProblem::None)
-            for (library::TeamGroup& group : shown_groups(reading.pack.team, reading.pack.contents))
-                groups.push_back(std::move(group));
-    }
+    for (const TeamPack& pack : held_team_packs(subscriptions, library_folder))
+        for (library::TeamGroup& group : shown_groups(pack.team, pack.contents))
+            groups.push_back(std::move(group));
     return groups;
 }
 

@@ -7,11 +7,11 @@
 #include <variant>
 
 #include "host/charset.hpp"
-#include "host/file_store.hpp"
 #include "material/material_paths.hpp"
 #include "material/material_store.hpp"
 #include "material/picture_check.hpp"
 #include "material/picture_store.hpp"
+#include "team/held_packs.hpp"
 #include "team/team_pack.hpp"
 #include "team/team_texts.hpp"
 
@@ -85,21 +85,11 @@ std::vector<TeamPost> team_posts(const std::vector<Subscription>& subscriptions,
 {
     const Text pictures = material::pictures_folder_path(material::material_folder(library_folder));
     std::vector<TeamPost> posts;
-    for (const Subscription& subscription : subscriptions) {
-        if (subscription.version == 0 || !subscription.key)
-            continue;
-        const std::optional<std::string> data =
-            read_stored_file(subscribed_pack_path(library_folder, subscription));
-        if (!data)
-            continue;
-        TeamPackReading reading = read_team_pack(*data, {*subscription.key, std::nullopt});
-        if (reading.problem != TeamPackProblem::None)
-            continue;
-        for (material::Post& post : reading.pack.posts)
+    for (TeamPack& pack : held_team_packs(subscriptions, library_folder))
+        for (material::Post& post : pack.posts)
             if (std::all_of(post.pictures.begin(), post.pictures.end(),
                             [&](const std::string& name) { return held(pictures, name); }))
-                posts.push_back({reading.pack.team, std::move(post)});
-    }
+                posts.push_back({pack.team, std::move(post)});
     return posts;
 }
 
