@@ -11,7 +11,9 @@ std::string team_posts_lines(const std::vector<material::Post>& posts)
     const std::string file = material::posts_file_text(posts);
     std::string lines;
     for (std::size_t at = 0; at < file.size();) {
-        const std::size_t end = file.find("\r\n", at);
+        std::size_t end = file.find("\r\n", at);
+        if (end == std::string::npos)
+            end = file.size();
         lines.append(start).append(file, at, end - at).append("\r\n");
         at = end + 2;
     }
