@@ -193,8 +193,12 @@ TEST(PublishSettings, AreKeptInTheirOwnSectionOfTheSettingsFile)
     const TempDir dir;
     RecordingHost host(dir.path());
     EXPECT_EQ(read_publish_settings(host).version, 0U);
-    const PublishSettings kept{gbk("春风团队"), "https://dav.example/team", "upline", 7,
-                               "1234 5678 9012 3456 7890"};
+    const PublishSettings kept{gbk("春风团队"),
+                               "https://dav.example/team",
+                               "upline",
+                               7,
+                               "1234 5678 9012 3456 7890",
+                               {std::string(64, 'a') + ".jpg", std::string(64, 'b') + ".png"}};
     save_publish_settings(host, kept);
     host.finish_ini_writes();
     const PublishSettings read = read_publish_settings(host);
@@ -203,6 +207,7 @@ TEST(PublishSettings, AreKeptInTheirOwnSectionOfTheSettingsFile)
     EXPECT_EQ(read.user, kept.user);
     EXPECT_EQ(read.version, 7U);
     EXPECT_EQ(read.fingerprint, kept.fingerprint);
+    EXPECT_EQ(read.uploaded, kept.uploaded);
     const std::string file = dir.read_file("配置.ini");
     EXPECT_NE(file.find(gbk("[团队发布]")), std::string::npos) << file;
     EXPECT_EQ(file.find(WebDavServer::kPassword), std::string::npos);
