@@ -22,26 +22,12 @@
 #include "material/material_store.hpp"
 #include "material/material_texts.hpp"
 #include "support/recording_host.hpp"
+#include "support/stored_pictures.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace material;
 
 namespace {
-
-CheckedPicture picture(const std::string& content)
-{
-    return CheckedPicture{std::string("\x89PNG\r\n\x1A\n", 8) + content, PictureFormat::Png};
-}
-
-std::vector<std::string> files_in(const Text& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // What a seller sees of a post: everything but its number.
 struct Shown {
@@ -100,10 +86,10 @@ protected:
     void fill(Library& library)
     {
         ASSERT_EQ(library.store.add_post(host, gbk("第一条\r\n第二行=\"引号\""),
-                                         {picture("shared"), picture("one")}, 100),
+                                         {png_picture("shared"), png_picture("one")}, 100),
                   PostChange::Saved);
         ASSERT_EQ(library.store.add_post(host, gbk("只有文字"), {}, 200), PostChange::Saved);
-        ASSERT_EQ(library.store.add_post(host, gbk("同一时间"), {picture("shared")}, 200),
+        ASSERT_EQ(library.store.add_post(host, gbk("同一时间"), {png_picture("shared")}, 200),
                   PostChange::Saved);
     }
 
@@ -136,7 +122,7 @@ TEST_F(MaterialPackTest, AnExportedLibraryImportsIntoAnEmptyOneTheSame)
     // The shared picture once, in the pack and in the library.
     EXPECT_EQ(files_in(to.pictures()), files_in(from.pictures()));
     const std::string data = dir.read_file("素材包.scb");
-    const std::string shared = picture("shared").bytes;
+    const std::string shared = png_picture("shared").bytes;
     EXPECT_EQ(data.find(shared), data.rfind(shared));
 
     // Again: nothing new.
@@ -154,14 +140,15 @@ TEST_F(MaterialPackTest, TheSellersPostsStayAndAPictureSheHoldsIsNotWrittenAgain
     ASSERT_TRUE(export_material_pack(pack, from.store.posts(), from.pictures()));
 
     Library to(dir, "to");
-    ASSERT_EQ(to.store.add_post(host, gbk("她自己的"), {picture("shared")}, 50), PostChange::Saved);
+    ASSERT_EQ(to.store.add_post(host, gbk("她自己的"), {png_picture("shared")}, 50),
+              PostChange::Saved);
     const Text held = to.pictures() + "/" + to.store.posts().front().pictures.front();
     const utimbuf long_ago{1000, 1000};
     ASSERT_EQ(utime(held.c_str(), &long_ago), 0);
 
     ASSERT_EQ(import(to, pack), MaterialPackProblem::None);
     std::vector<Shown> expected = from.shown();
-    expected.push_back(Shown{50, gbk("她自己的"), {picture("shared").bytes}});
+    expected.push_back(Shown{50, gbk("她自己的"), {png_picture("shared").bytes}});
     EXPECT_EQ(to.shown(), expected);
     struct stat st {};
     ASSERT_EQ(stat(held.c_str(), &st), 0);
@@ -174,11 +161,11 @@ TEST_F(MaterialPackTest, ABadPackImportsNothingAndSaysWhyInOneLine)
     fill(from);
     ASSERT_TRUE(export_material_pack(dir.file("good.scb"), from.store.posts(), from.pictures()));
     const std::string good = dir.read_file("good.scb");
-    const std::string one = picture("one").bytes;
+    const std::string one = png_picture("one").bytes;
     const std::size_t first_line_end = good.find('\n') + 1;
     const std::size_t in_picture = good.find(one) + 4;
     const std::string size = "," + std::to_string(one.size()) + "\r\n";
-    const std::string one_header = gbk("图片=") + picture_file_name(picture("one")) + size;
+    const std::string one_header = gbk("图片=") + picture_file_name(png_picture("one")) + size;
 
     const struct {
         const char* name;
@@ -201,20 +188,21 @@ TEST_F(MaterialPackTest, ABadPackImportsNothingAndSaysWhyInOneLine)
         {"a header not understood", replaced(good, one_header, "picture\r\n"),
          MaterialPackProblem::Damaged},
         {"a picture no post shows",
-         replaced(good, one_header, gbk("图片=") + picture_file_name(picture("two")) + size),
+         replaced(good, one_header, gbk("图片=") + picture_file_name(png_picture("two")) + size),
          MaterialPackProblem::Damaged},
-        {"bytes that do not give the name", replaced(good, one, picture("two").bytes),
+        {"bytes that do not give the name", replaced(good, one, png_picture("two").bytes),
          MaterialPackProblem::Mismatch},
         {"a picture that is not one", replaced(good, one, std::string(one.size(), 'x')),
          MaterialPackProblem::BadPicture},
         {"a huge claimed size",
          replaced(good, one_header,
-                  gbk("图片=") + picture_file_name(picture("one")) + ",99999999999\r\n"),
+                  gbk("图片=") + picture_file_name(png_picture("one")) + ",99999999999\r\n"),
          MaterialPackProblem::TooLarge},
     };
 
     Library to(dir, "to");
-    ASSERT_EQ(to.store.add_post(host, gbk("她自己的"), {picture("own")}, 50), PostChange::Saved);
+    ASSERT_EQ(to.store.add_post(host, gbk("她自己的"), {png_picture("own")}, 50),
+              PostChange::Saved);
     const std::vector<Shown> before = to.shown();
     const std::vector<std::string> pictures_before = files_in(to.pictures());
     for (const auto& c : cases) {

@@ -17,26 +17,12 @@
 #include "material/material_store.hpp"
 #include "material/material_texts.hpp"
 #include "support/recording_host.hpp"
+#include "support/stored_pictures.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace material;
 
 namespace {
-
-CheckedPicture picture(const std::string& content)
-{
-    return CheckedPicture{std::string("\x89PNG\r\n\x1A\n", 8) + content, PictureFormat::Png};
-}
-
-std::vector<std::string> files_in(const Text& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::vector<Text> texts_of(const MaterialStore& store, const std::vector<std::uint64_t>& numbers)
 {
@@ -63,7 +49,7 @@ TEST_F(MaterialStoreTest, APostIsReadBackAsItWasSaved)
     EXPECT_EQ(store.load(), PostsState::Missing);
     // Line breaks, an equals sign, quotes and blanks at the ends: all kept.
     const Text text = gbk("  新品到货=\"限量\"\r\n第二行\r\n ");
-    ASSERT_EQ(store.add_post(host, text, {picture("one"), picture("two")}, 1765600000),
+    ASSERT_EQ(store.add_post(host, text, {png_picture("one"), png_picture("two")}, 1765600000),
               PostChange::Saved);
 
     MaterialStore again(folder);
@@ -73,8 +59,8 @@ TEST_F(MaterialStoreTest, APostIsReadBackAsItWasSaved)
     EXPECT_EQ(post.text, text);
     EXPECT_EQ(post.created, 1765600000U);
     ASSERT_EQ(post.pictures.size(), 2U);
-    EXPECT_EQ(dir.read_file("素材库/图片/" + post.pictures[0]), picture("one").bytes);
-    EXPECT_EQ(dir.read_file("素材库/图片/" + post.pictures[1]), picture("two").bytes);
+    EXPECT_EQ(dir.read_file("素材库/图片/" + post.pictures[0]), png_picture("one").bytes);
+    EXPECT_EQ(dir.read_file("素材库/图片/" + post.pictures[1]), png_picture("two").bytes);
 
     // The replies' format: GBK keys and CR LF lines only.
     const std::string file = dir.read_file("素材库/素材.ini");
@@ -87,11 +73,11 @@ TEST_F(MaterialStoreTest, ThePictureOfTwoPostsIsKeptOnceUnderTheHashOfItsContent
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(host, gbk("第一条"), {picture("shared"), picture("own")}, 1),
+    ASSERT_EQ(store.add_post(host, gbk("第一条"), {png_picture("shared"), png_picture("own")}, 1),
               PostChange::Saved);
-    ASSERT_EQ(store.add_post(host, gbk("第二条"), {picture("shared")}, 2), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("第二条"), {png_picture("shared")}, 2), PostChange::Saved);
 
-    const std::string shared = picture("shared").bytes;
+    const std::string shared = png_picture("shared").bytes;
     unsigned char hash[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(shared.data()), shared.size());
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
@@ -110,7 +96,7 @@ TEST_F(MaterialStoreTest, APostHoldsAtMostNinePictures)
     std::vector<CheckedPicture> ten;
     ten.reserve(10);
     for (int i = 0; i < 10; ++i)
-        ten.push_back(picture("picture " + std::to_string(i)));
+        ten.push_back(png_picture("picture " + std::to_string(i)));
     EXPECT_EQ(store.add_post(host, gbk("十张"), ten, 1), PostChange::TooManyPictures);
     EXPECT_FALSE(store.change_message(PostChange::TooManyPictures).empty());
     // Refused before anything was written.
@@ -127,7 +113,8 @@ TEST_F(MaterialStoreTest, PicturesAreReorderedOnlyIntoAnOrderOfThemAll)
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(host, gbk("三张"), {picture("a"), picture("b"), picture("c")}, 1),
+    ASSERT_EQ(store.add_post(host, gbk("三张"),
+                             {png_picture("a"), png_picture("b"), png_picture("c")}, 1),
               PostChange::Saved);
     const std::uint64_t number = store.posts().front().number;
     const std::vector<std::string> before = store.posts().front().pictures;
@@ -149,8 +136,8 @@ TEST_F(MaterialStoreTest, ARemovedPostIsGoneFromTheFileAndItsPicturesStay)
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(host, gbk("留下"), {picture("shared")}, 1), PostChange::Saved);
-    ASSERT_EQ(store.add_post(host, gbk("删掉"), {picture("shared"), picture("own")}, 2),
+    ASSERT_EQ(store.add_post(host, gbk("留下"), {png_picture("shared")}, 1), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("删掉"), {png_picture("shared"), png_picture("own")}, 2),
               PostChange::Saved);
     const std::uint64_t removed = store.posts().front().number;
 
@@ -172,8 +159,8 @@ TEST_F(MaterialStoreTest, ARestoredPostComesBackAsItWasUnderAFreeNumber)
 {
     MaterialStore store(folder);
     store.load();
-    ASSERT_EQ(store.add_post(host, gbk("旧的"), {picture("old")}, 1), PostChange::Saved);
-    ASSERT_EQ(store.add_post(host, gbk("删掉"), {picture("a"), picture("b")}, 2),
+    ASSERT_EQ(store.add_post(host, gbk("旧的"), {png_picture("old")}, 1), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("删掉"), {png_picture("a"), png_picture("b")}, 2),
               PostChange::Saved);
     const Post removed = store.posts().front();
 
@@ -267,7 +254,7 @@ TEST_F(MaterialStoreTest, ADamagedPostsFileIsLeftAsItIsAndNamed)
 
         MaterialStore store(case_folder);
         EXPECT_EQ(store.load(), PostsState::Damaged) << c.name;
-        EXPECT_EQ(store.add_post(host, gbk("新的"), {picture("x")}, 9), PostChange::FileDamaged)
+        EXPECT_EQ(store.add_post(host, gbk("新的"), {png_picture("x")}, 9), PostChange::FileDamaged)
             << c.name;
         EXPECT_EQ(store.reorder_pictures(host, 1, {}), PostChange::FileDamaged) << c.name;
         EXPECT_EQ(case_dir.read_file("素材库/素材.ini"), c.contents) << c.name;
@@ -298,7 +285,8 @@ TEST_F(MaterialStoreTest, APostIsShownAtOnceAndWrittenOnlyOnTheWritingThreadInOr
     store.on_saved([&told](const Text& failure) { told.push_back(failure); });
     host.hold_writes = true;
 
-    ASSERT_EQ(store.add_post(host, gbk("三张"), {picture("a"), picture("b"), picture("c")}, 1),
+    ASSERT_EQ(store.add_post(host, gbk("三张"),
+                             {png_picture("a"), png_picture("b"), png_picture("c")}, 1),
               PostChange::Saved);
     const std::uint64_t number = store.posts().front().number;
     const std::vector<std::string> pictures = store.posts().front().pictures;
@@ -331,7 +319,7 @@ TEST_F(MaterialStoreTest, SavesThatFailAreToldOnceAndTheirPostsSavedWithTheNext)
     store.on_saved([&told](const Text& failure) { told.push_back(failure); });
     host.hold_writes = true;
 
-    ASSERT_EQ(store.add_post(host, gbk("第一条"), {picture("one")}, 1), PostChange::Saved);
+    ASSERT_EQ(store.add_post(host, gbk("第一条"), {png_picture("one")}, 1), PostChange::Saved);
     host.run_held_write();
     host.tell_written();
     ASSERT_EQ(store.add_post(host, gbk("第二条"), {}, 2), PostChange::Saved);
