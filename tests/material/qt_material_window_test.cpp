@@ -113,6 +113,18 @@ protected:
         return press_for_post("newFromFiles");
     }
 
+    // A post of `count` small PNGs, each a pattern of its own from `first`
+    // on, written as NAME0.png, NAME1.png and on.
+    ::testing::AssertionResult post_patterns(const std::string& name, int count, int first)
+    {
+        std::vector<std::string> files;
+        files.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            files.push_back(pictures_.write_file(name + std::to_string(i) + ".png",
+                                                 encoded(pattern(24, 16, first + i), "PNG")));
+        return post_files(files);
+    }
+
     // Files dropped on the window from another program.
     void drop_files(const std::vector<std::string>& paths)
     {
@@ -259,12 +271,7 @@ TEST_F(MaterialWindowTest, NewPostTakesWhatTheClipboardHolds)
 TEST_F(MaterialWindowTest, CopyPictureNPutsThatPictureOnTheClipboard)
 {
     open();
-    std::vector<std::string> files;
-    files.reserve(3);
-    for (int i = 0; i < 3; ++i)
-        files.push_back(pictures_.write_file("p" + std::to_string(i) + ".png",
-                                             encoded(pattern(24, 16, i + 2), "PNG")));
-    ASSERT_TRUE(post_files(files));
+    ASSERT_TRUE(post_patterns("p", 3, 2));
 
     for (int place : {1, 2, 0}) {
         SCOPED_TRACE(place);
@@ -561,12 +568,7 @@ TEST_F(MaterialWindowTest, PostsExportedToAPackComeBackOnceWithTheirPictures)
 TEST_F(MaterialWindowTest, PicturesDraggedWithinTheStripAreSavedInTheirNewOrder)
 {
     open();
-    std::vector<std::string> files;
-    files.reserve(3);
-    for (int i = 0; i < 3; ++i)
-        files.push_back(pictures_.write_file("r" + std::to_string(i) + ".png",
-                                             encoded(pattern(24, 16, i + 10), "PNG")));
-    ASSERT_TRUE(post_files(files));
+    ASSERT_TRUE(post_patterns("r", 3, 10));
     const std::uint64_t number = store().posts().front().number;
     const std::vector<std::string> stored = store().posts().front().pictures;
     const std::vector<std::string> moved{stored[1], stored[2], stored[0]};
@@ -598,12 +600,7 @@ TEST_F(MaterialWindowTest, PicturesDraggedWithinTheStripAreSavedInTheirNewOrder)
 TEST_F(MaterialWindowTest, ADragAskedBeforeItsCopiesAreMadeWaitsWhileTheWindowAnswers)
 {
     open();
-    std::vector<std::string> files;
-    files.reserve(2);
-    for (int i = 0; i < 2; ++i)
-        files.push_back(pictures_.write_file("w" + std::to_string(i) + ".png",
-                                             encoded(pattern(24, 16, i + 20), "PNG")));
-    ASSERT_TRUE(post_files(files));
+    ASSERT_TRUE(post_patterns("w", 2, 20));
     set_x_clipboard("最新的一条");
     ASSERT_TRUE(press_for_post("newPost"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return saved_posts().size() == 2; }));
