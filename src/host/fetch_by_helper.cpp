@@ -10,8 +10,10 @@ FetchAnswer fetch_by_helper(const std::string& helper, const FetchRequest& reque
     const std::optional<Bytes> input = encode_fetch_request(request);
     if (!input)
         return no_answer;
+    const std::size_t most = request.large ? kMaxLargeBodyBytes : kMaxFetchBodyBytes;
     const Bytes output = program_output(
         helper, {Text(kFetchGetVerb)},
-        std::string_view(reinterpret_cast<const char*>(input->data()), input->size()), stop);
+        std::string_view(reinterpret_cast<const char*>(input->data()), input->size()), stop,
+        most + kMaxFetchHeadBytes);
     return decode_fetch_answer(output).value_or(no_answer);
 }

@@ -88,6 +88,7 @@ std::optional<Bytes> encode_fetch_request(const FetchRequest& request)
             return std::nullopt;
         append_line(out, name, value);
     }
+    append_line(out, "large", request.large ? "1" : "");
     if (out.size() > kMaxFetchRequestBytes)
         return std::nullopt;
     return out;
@@ -105,6 +106,7 @@ std::optional<FetchRequest> decode_fetch_request(const Bytes& data)
     request.last_modified = value_of(*lines, "last-modified");
     request.user = value_of(*lines, "user");
     request.password = value_of(*lines, "password");
+    request.large = value_of(*lines, "large") == "1";
     return request;
 }
 

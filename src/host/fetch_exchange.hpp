@@ -5,7 +5,7 @@
 // user of the machine) and the answer on its standard output.
 //
 // Request, one "name=value" line each, LF-ended: address, etag,
-// last-modified, user, password. Answer: the lines failure, status, etag,
+// last-modified, user, password, large ("1" or empty). Answer: the lines failure, status, etag,
 // last-modified and retry-after, an empty line, then the body as it came.
 #include <cstddef>
 #include <optional>
@@ -19,9 +19,14 @@ inline constexpr std::string_view kFetchGetVerb = "get";
 // A request with its secrets: as much as a helper is handed on its standard
 // input (kMaxProgramInput).
 inline constexpr std::size_t kMaxFetchRequestBytes = 4096;
-// The largest body the get verb takes: with its head, the answer stays well
-// within what the program takes from a helper (kMaxProgramOutput).
+// The largest body the get verb takes: a team's pack is far smaller.
 inline constexpr std::size_t kMaxFetchBodyBytes = std::size_t{8} << 20;
+// The largest body of a large transfer, up or down: a picture as large as
+// the material library takes one.
+inline constexpr std::size_t kMaxLargeBodyBytes = std::size_t{64} << 20;
+// Room for the answer's head beside its body (libcurl bounds a header line
+// at 100 KiB).
+inline constexpr std::size_t kMaxFetchHeadBytes = std::size_t{1} << 20;
 
 struct FetchRequest {
     Text address;
@@ -32,6 +37,10 @@ struct FetchRequest {
     // Basic authentication where the folder needs it; empty user: none.
     Text user;
     Text password;
+    // A large body (a picture): taken up to kMaxLargeBodyBytes for as long
+    // as it keeps coming, where a pack must come within the helper's short
+    // time bound.
+    bool large = false;
 };
 
 enum class FetchFailure {

@@ -59,6 +59,10 @@ void limit_transfer(CURL* curl, const HttpLimits& limits)
 #endif
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
+    if (limits.low_speed_seconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.low_speed_seconds);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // The name lookup runs on a thread of libcurl's own, which the limits
     // above end waiting for but which clean-up would join: a DNS server that
@@ -221,6 +225,19 @@ FetchFailure failure_of(CURLcode result, const Transfer& transfer)
 }
 
 } // namespace
+
+HttpLimits large_transfer_limits(std::size_t max_body_bytes)
+{
+    HttpLimits limits;
+    // A phone's photo over a home line's upload or a weak mobile signal
+    // takes minutes; a server that sends (or takes) next to nothing for half
+    // a minute is given up, and nothing takes longer than a quarter hour.
+    limits.total_timeout_ms = 15L * 60 * 1000;
+    limits.low_speed_bytes = 4096;
+    limits.low_speed_seconds = 30;
+    limits.max_body_bytes = max_body_bytes;
+    return limits;
+}
 
 HttpOutcome http_put(const Text& address, std::string_view body, const HttpCredentials& credentials,
                      const HttpLimits& limits)

@@ -11,7 +11,15 @@ struct HttpLimits {
     long connect_timeout_ms = 3000;
     long total_timeout_ms = 10000;
     std::size_t max_body_bytes = 16u << 20;
+    // A transfer that moves fewer bytes a second than this for
+    // low_speed_seconds on end is given up; 0: only the total bound holds.
+    long low_speed_bytes = 0;
+    long low_speed_seconds = 0;
 };
+
+// The limits of a transfer that may be large (a picture up or down): a slow
+// line gets the time it needs, a server that stalls does not.
+HttpLimits large_transfer_limits(std::size_t max_body_bytes);
 
 // The body of the answer to an HTTP/1.0 GET of the address, whatever the
 // status; redirects followed; no proxy, no cache. Empty when the request

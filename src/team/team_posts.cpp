@@ -19,6 +19,9 @@ namespace team {
 
 namespace {
 
+static_assert(material::kMaxPictureFileBytes <= kMaxLargeBodyBytes,
+              "every picture a post may hold can go to the team and come back");
+
 bool held(const Text& pictures_folder, const std::string& name)
 {
     struct stat status {};
@@ -67,6 +70,7 @@ PictureFetching fetch_team_pictures(const std::vector<material::Post>& posts,
         request.address = team_picture_address(pack.address, name);
         request.user = pack.user;
         request.password = pack.password;
+        request.large = true;
         const FetchAnswer answer = fetch(request);
         std::optional<material::CheckedPicture> picture;
         if (answer.failure == FetchFailure::None && answer.status >= 200 && answer.status < 300)

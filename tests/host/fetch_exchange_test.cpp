@@ -22,15 +22,19 @@ TEST(FetchExchange, ARequestComesThroughAsItWas)
     request.last_modified = "Sun, 13 Dec 2026 08:00:00 GMT";
     request.user = "agent=1";
     request.password = "p=ss word";
-    const auto encoded = encode_fetch_request(request);
-    ASSERT_TRUE(encoded);
-    const auto decoded = decode_fetch_request(*encoded);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->address, request.address);
-    EXPECT_EQ(decoded->etag, request.etag);
-    EXPECT_EQ(decoded->last_modified, request.last_modified);
-    EXPECT_EQ(decoded->user, request.user);
-    EXPECT_EQ(decoded->password, request.password);
+    for (const bool large : {false, true}) {
+        request.large = large;
+        const auto encoded = encode_fetch_request(request);
+        ASSERT_TRUE(encoded);
+        const auto decoded = decode_fetch_request(*encoded);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->address, request.address);
+        EXPECT_EQ(decoded->etag, request.etag);
+        EXPECT_EQ(decoded->last_modified, request.last_modified);
+        EXPECT_EQ(decoded->user, request.user);
+        EXPECT_EQ(decoded->password, request.password);
+        EXPECT_EQ(decoded->large, large);
+    }
 }
 
 TEST(FetchExchange, AFieldWithALineBreakIsRefusedNotSmuggledIn)

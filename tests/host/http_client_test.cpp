@@ -210,6 +210,21 @@ TEST(HttpFetch, TellsEachKindOfAnswerApart)
     }
 }
 
+// A picture may take minutes over a slow line, so its bound is the pace: a
+// server that sends nothing is left within seconds all the same (the suite's
+// time bound fails the test long before the quarter hour would end it).
+TEST(HttpFetch, ALargeTransferFromASilentServerIsGivenUpByItsPace)
+{
+    LoopbackReply stalled;
+    stalled.never_answer = true;
+    HttpLimits limits = large_transfer_limits(1 << 20);
+    limits.low_speed_seconds = 1;
+    LoopbackServer server(stalled);
+    const FetchAnswer answer = http_fetch(request_to(server.url("/picture")), limits);
+    EXPECT_EQ(answer.failure, FetchFailure::TooSlow);
+    EXPECT_TRUE(answer.body.empty());
+}
+
 TEST(HttpFetch, GivesTheValidatorsAndRetryAfterOfTheAnswer)
 {
     LoopbackReply changed = LoopbackReply::ok("pack");

@@ -1,8 +1,9 @@
 // Team packs with the upline's material posts against a real WebDAV server
-// (Apache) through the real fetch helper: each picture goes up once however
-// often she publishes, an agent gets only the pictures she lacks, byte for
-// byte, and a picture whose bytes do not give its name is refused and its
-// post not shown until the right one comes.
+// (Apache) through the real fetch helper: each picture (a photo larger by far
+// than a pack among them) goes up once however often she publishes, an agent
+// gets only the pictures she lacks, byte for byte, and a picture whose bytes
+// do not give its name is refused and its post not shown until the right one
+// comes.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,6 +34,10 @@ namespace {
 
 const Text kNow = "2026-12-13 09:30";
 
+// A phone's photo: larger by far than a pack, and than what a pack's fetch
+// takes.
+const std::string kPhotoContent(20u << 20, 'p');
+
 material::CheckedPicture picture(const std::string& content)
 {
     return {std::string("\x89PNG\r\n\x1A\n", 8) + content, material::PictureFormat::Png};
@@ -55,7 +60,7 @@ protected:
     {
         library.add_reply(*library.add_group(gbk("售后")), gbk("退款"), gbk("七天无理由退款"));
         first = *material::store_picture(upline_pictures, picture("first"));
-        second = *material::store_picture(upline_pictures, picture("second"));
+        second = *material::store_picture(upline_pictures, picture(kPhotoContent));
         posts = {{7, 1765610000, gbk("新品到货\r\n今天发货"), {first, second}},
                  {3, 1765600000, gbk("好评返图"), {second}}};
     }
@@ -142,8 +147,10 @@ TEST_F(TeamPosts, EachPictureGoesUpOnceAndTheAgentIsShownThePosts)
     ASSERT_TRUE(published.published) << to_desktop(published.message);
     EXPECT_TRUE(server.served_exists("dav/team/team-replies.ini"));
     for (const std::string& name : {first, second}) {
-        EXPECT_EQ(server.read_served("dav/team/图片/" + name),
-                  picture(name == first ? "first" : "second").bytes);
+        // Compared whole, told by size: the photo's bytes would fill the log.
+        const std::string served = server.read_served("dav/team/图片/" + name);
+        EXPECT_TRUE(served == picture(name == first ? "first" : kPhotoContent).bytes)
+            << name << ": " << served.size() << " bytes served";
         EXPECT_EQ(answered("PUT", name), 1U) << name;
     }
     // Published again: the pack goes up, no picture does.
@@ -157,7 +164,8 @@ TEST_F(TeamPosts, EachPictureGoesUpOnceAndTheAgentIsShownThePosts)
     ASSERT_EQ(taken.after.version, 2U) << to_desktop(taken.line);
     EXPECT_EQ(taken.pictures_fetched, 2U);
     EXPECT_EQ(held_by_agent(first), picture("first").bytes);
-    EXPECT_EQ(held_by_agent(second), picture("second").bytes);
+    EXPECT_TRUE(held_by_agent(second) == picture(kPhotoContent).bytes)
+        << held_by_agent(second).size() << " bytes held";
     const std::vector<TeamPost> shown = team_posts({taken.after}, agent.path());
     ASSERT_EQ(shown.size(), 2U);
     EXPECT_EQ(shown[0].team, gbk("春风团队"));
@@ -177,7 +185,7 @@ TEST_F(TeamPosts, APictureTheAgentHoldsIsNotFetched)
 {
     const PublishResult published = publish_posts({}, std::string(WebDavServer::kPassword));
     ASSERT_TRUE(published.published) << to_desktop(published.message);
-    ASSERT_TRUE(material::store_picture(agent_pictures(), picture("second")));
+    ASSERT_TRUE(material::store_picture(agent_pictures(), picture(kPhotoContent)));
     const FetchOutcome taken = fetch(subscription(published.after.fingerprint));
     ASSERT_EQ(taken.after.version, 1U) << to_desktop(taken.line);
     EXPECT_EQ(taken.pictures_fetched, 1U);

@@ -13,7 +13,8 @@
 //       missing (409) it is made (MKCOL) and the PUT tried once more. Writes
 //       "<status>\n<where a redirect points>\n", status 0 for no answer.
 //   toolbox-fetch get
-//       a conditional GET (a team pack fetched again only when it changed):
+//       a conditional GET (a team pack fetched again only when it changed,
+//       or a picture of its posts, which may be large and slow to come):
 //       the request, password included, on the standard input, the answer
 //       (status, validators, body) on the standard output, both as
 //       host/fetch_exchange.hpp says.
@@ -33,8 +34,6 @@
 
 namespace {
 
-// A pack is far smaller; anything beyond is not sent.
-constexpr std::size_t kMaxUploadBytes = 16u << 20;
 constexpr long kConflict = 409;
 constexpr long kCreated = 201;
 
@@ -64,13 +63,15 @@ int put(char** arguments)
     std::ifstream file(arguments[1], std::ios::binary);
     const std::string body(std::istreambuf_iterator<char>(file), {});
     HttpCredentials credentials;
-    if (!file || body.empty() || body.size() > kMaxUploadBytes ||
+    if (!file || body.empty() || body.size() > kMaxLargeBodyBytes ||
         !std::getline(std::cin, credentials.user) || !std::getline(std::cin, credentials.password))
         return 1;
-    HttpOutcome outcome = http_put(address, body, credentials);
+    // A pack, and more so a picture, may go up over a slow line.
+    const HttpLimits limits = large_transfer_limits(kMaxLargeBodyBytes);
+    HttpOutcome outcome = http_put(address, body, credentials, limits);
     if (outcome.status == kConflict && !folder_of(address).empty() &&
         http_make_folder(folder_of(address), credentials).status == kCreated)
-        outcome = http_put(address, body, credentials);
+        outcome = http_put(address, body, credentials, limits);
     return write_all(STDOUT_FILENO, std::to_string(outcome.status) + "\n" + outcome.location + "\n")
                ? 0
                : 1;
@@ -103,6 +104,8 @@ int conditional_get(char** /*arguments*/)
         return 2;
     HttpLimits limits;
     limits.max_body_bytes = kMaxFetchBodyBytes;
+    if (request->large)
+        limits = large_transfer_limits(kMaxLargeBodyBytes);
     const Bytes answer = encode_fetch_answer(http_fetch(*request, limits));
     return write_all(STDOUT_FILENO, {reinterpret_cast<const char*>(answer.data()), answer.size()})
                ? 0
