@@ -22,6 +22,7 @@
 #include "platform/qt_remote_desktop_portal.hpp"
 #include "platform/qt_reply_library.hpp"
 #include "platform/qt_session_instance.hpp"
+#include "platform/qt_team_fetching.hpp"
 #include "platform/qt_tray.hpp"
 #include "platform/qt_warning_box.hpp"
 #include "platform/qt_x11_focus_return.hpp"
@@ -111,9 +112,11 @@ std::unique_ptr<GlobalShortcutsPortal> bind_picker_key(HostServices& host, QWidg
 // Hidden, the program may wait in the tray for hours: what reading the
 // library, making the picker ready and a pick freed goes back to the system
 // once the picker rests, and so does what the window freed when it is hidden
-// by its close box. While the window shows, the heap keeps what it freed for
-// the window's next press (the journal's large buffers).
-void give_back_memory_while_hidden(MainWindow& window, PickerWindow& picker)
+// by its close box, and what a team's fetch freed (a new pack, its posts'
+// photos) once the round is taken. While the window shows, the heap keeps
+// what it freed for the window's next press (the journal's large buffers).
+void give_back_memory_while_hidden(MainWindow& window, PickerWindow& picker,
+                                   TeamFetching& team_fetching)
 {
     const auto give_back = [&window] {
         if (!window.isVisible())
@@ -123,6 +126,8 @@ void give_back_memory_while_hidden(MainWindow& window, PickerWindow& picker)
     for (const auto signal : {&PickerWindow::resting, &PickerWindow::dismissed})
         QObject::connect(&picker, signal, &picker, give_back, Qt::QueuedConnection);
     QObject::connect(&window, &MainWindow::hidden_by_close, &picker, give_back,
+                     Qt::QueuedConnection);
+    QObject::connect(&team_fetching, &TeamFetching::told_changed, &picker, give_back,
                      Qt::QueuedConnection);
 }
 
@@ -186,7 +191,7 @@ int run_companion(const Text& program_directory, companion::StartRequest request
         QObject::connect(&program.window(), &MainWindow::closing, qApp, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         picker = std::make_unique<PickerWindow>(program.host(), program.library());
-        give_back_memory_while_hidden(program.window(), *picker);
+        give_back_memory_while_hidden(program.window(), *picker, program.team_fetching());
         // Which key the desktop bound for the picker, told once the program
         // is on screen: in the tray, which keeps it in its tooltip, or else in
         // a box that waits for nobody.
