@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 
 #include "companion/command_line.hpp"
 #include "companion/companion_texts.hpp"
+#include "host/freed_memory.hpp"
 #include "host/program_directory.hpp"
 #include "platform/qt_companion.hpp"
 #include "platform/qt_program.hpp"
@@ -32,12 +32,7 @@ int main(int argc, char** argv)
     for (const std::string& ignored : line.ignored)
         std::fprintf(stderr, "%s%s\n", companion::kIgnoredArgument.data(), ignored.c_str());
 
-    // A journal text of megabytes passes through a few buffers of its size
-    // on every press. Kept in the heap once freed (up to 32 MiB), they are
-    // reused warm instead of being mapped afresh and faulted in page by page
-    // each time, which cost more than the work on the text itself.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    keep_freed_memory_for_reuse();
     prepare_application();
     static char name[] = "toolbox";
     static char* qt_argv[] = {name, nullptr};
