@@ -15,6 +15,11 @@
 
 // `toolbox-fetch get`: a conditional GET, request and answer as below.
 inline constexpr std::string_view kFetchGetVerb = "get";
+// `toolbox-fetch put ADDRESS FILE` and `toolbox-fetch delete ADDRESS`: a
+// file put in a WebDAV folder or taken out of it, the user and password on
+// the standard input.
+inline constexpr std::string_view kFetchPutVerb = "put";
+inline constexpr std::string_view kFetchDeleteVerb = "delete";
 
 // A request with its secrets: as much as a helper is handed on its standard
 // input (kMaxProgramInput).

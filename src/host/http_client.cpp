@@ -245,6 +245,12 @@ HttpOutcome http_put(const Text& address, std::string_view body, const HttpCrede
     return send("PUT", address, body, credentials, limits);
 }
 
+HttpOutcome http_delete(const Text& address, const HttpCredentials& credentials,
+                        const HttpLimits& limits)
+{
+    return send("DELETE", address, {}, credentials, limits);
+}
+
 HttpOutcome http_make_folder(const Text& address, const HttpCredentials& credentials,
                              const HttpLimits& limits)
 {

@@ -50,6 +50,10 @@ struct HttpOutcome {
 HttpOutcome http_put(const Text& address, std::string_view body, const HttpCredentials& credentials,
                      const HttpLimits& limits = {});
 
+// A DELETE of the file at the address with basic authentication.
+HttpOutcome http_delete(const Text& address, const HttpCredentials& credentials,
+                        const HttpLimits& limits = {});
+
 // A WebDAV MKCOL: the folder at the address made (201) where it is missing.
 HttpOutcome http_make_folder(const Text& address, const HttpCredentials& credentials,
                              const HttpLimits& limits = {});

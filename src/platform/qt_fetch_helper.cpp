@@ -3,11 +3,11 @@
 #include "host/fetch_by_helper.hpp"
 #include "host/program_output.hpp"
 
-team::PackUpload pack_upload_through_helper(const Text& program_directory)
+team::ServerWrite server_write_through_helper(const Text& program_directory)
 {
-    return [helper = program_directory + "/" + kFetchProgram](const Text& address, const Text& file,
-                                                              std::string_view input) {
-        const Bytes report = program_output(helper, {"put", address, file}, input);
+    return [helper = program_directory + "/" + kFetchProgram](
+               const std::vector<std::string>& arguments, std::string_view input) {
+        const Bytes report = program_output(helper, arguments, input);
         return std::string(report.begin(), report.end());
     };
 }

@@ -39,7 +39,7 @@ LibraryWindow::LibraryWindow(QWidget* parent, HostServices& host, library::Libra
     : QDialog(parent), host_(host), choose_file_([&host](QWidget* parent, bool saving) {
           return choose_pack_file(parent, host, saving);
       }),
-      upload_(pack_upload_through_helper(host.program_directory())), library_(library),
+      write_(server_write_through_helper(host.program_directory())), library_(library),
       team_fetching_(team_fetching)
 {
     setObjectName("LibraryWindow");

@@ -51,7 +51,7 @@ public:
     void set_file_chooser(FileChooser choose) { choose_file_ = std::move(choose); }
     // Tests put team packs through the helper of the build in place of the
     // program folder's.
-    void set_pack_upload(team::PackUpload upload) { upload_ = std::move(upload); }
+    void set_server_write(team::ServerWrite write) { write_ = std::move(write); }
     const library::ReplyLibrary& library() const { return library_.library(); }
 
 protected:
@@ -102,7 +102,7 @@ private:
 
     HostServices& host_;
     FileChooser choose_file_;
-    team::PackUpload upload_;
+    team::ServerWrite write_;
     library::LibraryService& library_;
     TeamFetching& team_fetching_;
     QListWidget* groups_ = nullptr;

@@ -193,7 +193,7 @@ void LibraryWindow::publish_to_team()
 {
     auto* dialog = new TeamPublishDialog(
         this, host_, library(), chosen_groups(),
-        [this](QWidget* parent) { return choose_file_(parent, true); }, upload_);
+        [this](QWidget* parent) { return choose_file_(parent, true); }, write_);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
 }

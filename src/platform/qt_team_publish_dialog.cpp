@@ -36,9 +36,9 @@ QString object_name(std::string_view name)
 TeamPublishDialog::TeamPublishDialog(QWidget* parent, HostServices& host,
                                      const library::ReplyLibrary& library,
                                      const std::vector<std::size_t>& chosen_groups,
-                                     FileChooser choose_file, team::PackUpload upload)
+                                     FileChooser choose_file, team::ServerWrite write)
     : QDialog(parent), host_(host), library_(library), choose_file_(std::move(choose_file)),
-      upload_(std::move(upload)), settings_(team::read_publish_settings(host))
+      write_(std::move(write)), settings_(team::read_publish_settings(host))
 {
     setObjectName(object_name(control::publish::kDialog));
     setWindowTitle(ui_text(team::kPublishCaption));
@@ -143,9 +143,8 @@ void TeamPublishDialog::start()
     outcome_->setText(ui_text(team::kPublishingLine));
     run_in_background<team::PublishResult>(
         this,
-        [publishing = std::move(publishing), before = settings_, library = library_,
-         upload = upload_, folder = QDir::tempPath().toStdString(),
-         with_posts = posts_->isChecked(),
+        [publishing = std::move(publishing), before = settings_, library = library_, write = write_,
+         folder = QDir::tempPath().toStdString(), with_posts = posts_->isChecked(),
          material = material::material_folder(library::library_folder(host_))]() mutable {
             if (with_posts) {
                 material::MaterialStore store(material);
@@ -156,7 +155,7 @@ void TeamPublishDialog::start()
             // The keyring is asked here, off the window's thread: a locked
             // one asks the upline first.
             team::SecretKeeping secrets = desktop_secrets();
-            return team::publish(publishing, before, library, secrets, upload, folder);
+            return team::publish(publishing, before, library, secrets, write, folder);
         },
         [this](const team::PublishResult& result) { finished(result); });
 }

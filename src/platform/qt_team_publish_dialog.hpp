@@ -28,7 +28,7 @@ public:
 
     TeamPublishDialog(QWidget* parent, HostServices& host, const library::ReplyLibrary& library,
                       const std::vector<std::size_t>& chosen_groups, FileChooser choose_file,
-                      team::PackUpload upload);
+                      team::ServerWrite write);
 
 private:
     void build(const std::vector<std::size_t>& chosen_groups);
@@ -39,7 +39,7 @@ private:
     HostServices& host_;
     library::ReplyLibrary library_; // as it was when the dialog opened
     FileChooser choose_file_;
-    team::PackUpload upload_;
+    team::ServerWrite write_;
     team::PublishSettings settings_;
     QListWidget* groups_ = nullptr;
     QLineEdit* team_ = nullptr;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "host/charset.hpp"
+#include "host/fetch_exchange.hpp"
 #include "host/file_store.hpp"
 #include "host/text_functions.hpp"
 #include "settings/settings.hpp"
@@ -107,6 +108,15 @@ Text published_message(const PublishForm& form, std::uint64_t version, const Tex
     return start + "\r\n" + gbk(kFingerprintShown) + shown;
 }
 
+// A picture is out of the folder once the server deleted it, or when it
+// had none of that name.
+bool taken_out(std::string_view report, const Text& folder)
+{
+    constexpr long kNotFound = 404;
+    const UploadOutcome outcome = upload_outcome(report, folder);
+    return outcome.problem == UploadProblem::None || outcome.status == kNotFound;
+}
+
 std::vector<std::string> split_names(const Text& value)
 {
     std::vector<std::string> names;
@@ -176,7 +186,7 @@ Text team_pack_address(const Text& folder)
 
 PublishResult publish(const PublishForm& form, const PublishSettings& before,
                       const library::ReplyLibrary& library, SecretKeeping& secrets,
-                      const PackUpload& upload, const Text& temporary_folder)
+                      const ServerWrite& write, const Text& temporary_folder)
 {
     if (Text problem = publish_form_problem(form); !problem.empty())
         return refused_text(std::move(problem));
@@ -209,8 +219,10 @@ PublishResult publish(const PublishForm& form, const PublishSettings& before,
     const PackFile file(temporary_folder, *text);
     if (file.path().empty())
         return refused(kPackFileUnwritableMessage);
-    const std::string report = upload(team_pack_address(form.address), file.path(), login);
-    const UploadOutcome outcome = upload_outcome(report, form.address);
+    const auto put = [&](const Text& address, const Text& path) {
+        return upload_outcome(write({Text(kFetchPutVerb), address, path}, login), form.address);
+    };
+    const UploadOutcome outcome = put(team_pack_address(form.address), file.path());
     if (outcome.problem != UploadProblem::None)
         return refused_text(upload_problem_message(outcome));
     // The pictures after the pack, whose upload made the folder: the pack is
@@ -219,19 +231,32 @@ PublishResult publish(const PublishForm& form, const PublishSettings& before,
     // none of those sent to the one before.
     if (form.address != before.address)
         after.uploaded.clear();
+    const std::vector<std::string> shown_pictures = picture_names(form.posts);
+    const auto address_of = [&](const std::string& name) {
+        return team_picture_address(team_pack_address(form.address), name);
+    };
     std::size_t not_sent = 0;
-    for (const std::string& name : picture_names(form.posts)) {
+    for (const std::string& name : shown_pictures) {
         if (std::find(after.uploaded.begin(), after.uploaded.end(), name) != after.uploaded.end())
             continue;
-        const UploadOutcome sent =
-            upload_outcome(upload(team_picture_address(team_pack_address(form.address), name),
-                                  form.pictures_folder + "/" + name, login),
-                           form.address);
-        if (sent.problem == UploadProblem::None)
+        if (put(address_of(name), form.pictures_folder + "/" + name).problem == UploadProblem::None)
             after.uploaded.push_back(name);
         else
             ++not_sent;
     }
+    // A picture no post shows any more leaves the folder, which would
+    // otherwise keep every photo she ever published; the agents' packs
+    // show it no more once they take this one. One that could not be taken
+    // out is tried again with the next publish.
+    std::vector<std::string> still_held;
+    for (const std::string& name : after.uploaded) {
+        const bool shown_still =
+            std::find(shown_pictures.begin(), shown_pictures.end(), name) != shown_pictures.end();
+        if (shown_still ||
+            !taken_out(write({Text(kFetchDeleteVerb), address_of(name)}, login), form.address))
+            still_held.push_back(name);
+    }
+    after.uploaded = std::move(still_held);
     Text message = published_message(form, version, shown);
     if (not_sent != 0)
         message += "\r\n" + gbk(kPicturesNotSentStart) + std::to_string(not_sent) +

@@ -57,10 +57,11 @@ Text publish_form_problem(const PublishForm& form);
 // Where the pack goes in the folder.
 Text team_pack_address(const Text& folder);
 
-// Runs the fetch helper's put: the address, the file, the user and password
-// lines for its standard input; gives its report.
-using PackUpload =
-    std::function<std::string(const Text& address, const Text& file, std::string_view input)>;
+// Runs the fetch helper with the arguments of its verb that writes to the
+// server (put ADDRESS FILE, delete ADDRESS) and the user and password lines
+// on its standard input; gives its report.
+using ServerWrite =
+    std::function<std::string(const std::vector<std::string>& arguments, std::string_view input)>;
 
 struct PublishResult {
     bool published = false;
@@ -70,12 +71,12 @@ struct PublishResult {
 
 // The whole publish, off the window's thread: the key, the pack, the upload
 // (through a 0600 file in `temporary_folder`, removed after; then each
-// picture of the posts the folder lacks) or the file,
-// and a typed password kept once the server took it. Nothing is changed
-// where it fails.
+// picture of the posts the folder lacks, and out of it each picture sent
+// before that no post shows any more) or the file, and a typed password
+// kept once the server took it. Nothing is changed where it fails.
 PublishResult publish(const PublishForm& form, const PublishSettings& before,
                       const library::ReplyLibrary& library, SecretKeeping& secrets,
-                      const PackUpload& upload, const Text& temporary_folder);
+                      const ServerWrite& write, const Text& temporary_folder);
 
 // The line that shows the key's fingerprint on demand (GBK); empty before the
 // first publish.

@@ -15,7 +15,6 @@
 #include <variant>
 
 #include "host/charset.hpp"
-#include "host/program_output.hpp"
 #include "material/material_paths.hpp"
 #include "material/material_store.hpp"
 #include "material/picture_store.hpp"
@@ -27,12 +26,12 @@
 #include "support/qt_app_fixture.hpp"
 #include "support/qt_test_pictures.hpp"
 #include "support/scoped_env.hpp"
+#include "support/server_write_by_helper.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
 #include "team/fingerprint.hpp"
 #include "team/team_pack.hpp"
 #include "team/team_texts.hpp"
-#include "test_places.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -44,11 +43,7 @@ protected:
     TeamPublish()
     {
         start();
-        library().set_pack_upload(
-            [](const Text& address, const Text& file, std::string_view input) {
-                const Bytes report = program_output(TOOLBOX_FETCH, {"put", address, file}, input);
-                return std::string(report.begin(), report.end());
-            });
+        library().set_server_write(&server_write_by_helper);
         program().reply_library().open_library();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&library()));
     }

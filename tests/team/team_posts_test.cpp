@@ -1,9 +1,9 @@
 // Team packs with the upline's material posts against a real WebDAV server
 // (Apache) through the real fetch helper: each picture (a photo larger by far
-// than a pack among them) goes up once however often she publishes, an agent
-// gets only the pictures she lacks, byte for byte, and a picture whose bytes
-// do not give its name is refused and its post not shown until the right one
-// comes.
+// than a pack among them) goes up once however often she publishes and
+// leaves the folder once no post shows it, an agent gets only the pictures
+// she lacks, byte for byte, and a picture whose bytes do not give its name is
+// refused and its post not shown until the right one comes.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,10 +14,10 @@
 
 #include "host/charset.hpp"
 #include "host/fetch_by_helper.hpp"
-#include "host/program_output.hpp"
 #include "material/material_paths.hpp"
 #include "material/material_store.hpp"
 #include "material/picture_store.hpp"
+#include "support/server_write_by_helper.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
 #include "team/fingerprint.hpp"
@@ -41,12 +41,6 @@ const std::string kPhotoContent(20u << 20, 'p');
 material::CheckedPicture picture(const std::string& content)
 {
     return {std::string("\x89PNG\r\n\x1A\n", 8) + content, material::PictureFormat::Png};
-}
-
-std::string helper_put(const Text& address, const Text& file, std::string_view input)
-{
-    const Bytes report = program_output(TOOLBOX_FETCH, {"put", address, file}, input);
-    return {report.begin(), report.end()};
 }
 
 FetchAnswer helper_get(const FetchRequest& request)
@@ -80,7 +74,7 @@ protected:
 
     PublishResult publish_posts(const PublishSettings& before, const std::string& password)
     {
-        return publish(form(password), before, library, secrets, &helper_put, scratch.path());
+        return publish(form(password), before, library, secrets, &server_write_by_helper, scratch.path());
     }
 
     // Requests of the method for the picture that the server answered 2xx.
@@ -179,6 +173,38 @@ TEST_F(TeamPosts, EachPictureGoesUpOnceAndTheAgentIsShownThePosts)
     EXPECT_EQ(current.pictures_fetched, 0U);
     for (const std::string& name : {first, second})
         EXPECT_EQ(answered("GET", name), 1U) << name;
+}
+
+TEST_F(TeamPosts, APictureNoPostShowsAnyMoreLeavesTheFolder)
+{
+    const PublishResult published = publish_posts({}, std::string(WebDavServer::kPassword));
+    ASSERT_TRUE(published.published) << to_desktop(published.message);
+    // The first post deleted: its first picture no post shows now, its
+    // second the other post still does.
+    posts.erase(posts.begin());
+    const PublishResult again = publish_posts(published.after, "");
+    ASSERT_TRUE(again.published) << to_desktop(again.message);
+    EXPECT_EQ(again.message.find(gbk(kPicturesNotSentStart)), Text::npos)
+        << to_desktop(again.message);
+    EXPECT_FALSE(server.served_exists("dav/team/图片/" + first));
+    EXPECT_TRUE(server.served_exists("dav/team/图片/" + second));
+    EXPECT_EQ(again.after.uploaded, std::vector<std::string>{second});
+    EXPECT_EQ(answered("PUT", second), 1U);
+
+    // An agent shown the post that is left, whole.
+    const FetchOutcome taken = fetch(subscription(again.after.fingerprint));
+    ASSERT_EQ(taken.after.version, 2U) << to_desktop(taken.line);
+    EXPECT_EQ(taken.pictures_missing, 0U);
+    EXPECT_FALSE(agent_holds(first));
+    ASSERT_EQ(team_posts({taken.after}, agent.path()).size(), 1U);
+
+    // A picture taken out of the folder by other hands is forgotten all the
+    // same: nothing left to send or take out.
+    PublishSettings stale = again.after;
+    stale.uploaded.push_back(first);
+    const PublishResult third = publish_posts(stale, "");
+    ASSERT_TRUE(third.published) << to_desktop(third.message);
+    EXPECT_EQ(third.after.uploaded, std::vector<std::string>{second});
 }
 
 TEST_F(TeamPosts, APictureTheAgentHoldsIsNotFetched)

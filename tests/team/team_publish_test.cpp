@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "host/charset.hpp"
-#include "host/program_output.hpp"
 #include "settings/settings.hpp"
 #include "support/recording_host.hpp"
+#include "support/server_write_by_helper.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
 #include "team/fingerprint.hpp"
 #include "team/team_pack.hpp"
 #include "team/team_publish.hpp"
 #include "team/team_texts.hpp"
-#include "test_places.hpp"
 
 using namespace team;
 
@@ -31,12 +30,6 @@ library::ReplyLibrary upline_library()
     const std::size_t own = *library.add_group(gbk("售后"));
     library.add_reply(own, gbk("退款"), gbk("七天无理由退款\r\n"));
     return library;
-}
-
-std::string helper_put(const Text& address, const Text& file, std::string_view input)
-{
-    const Bytes report = program_output(TOOLBOX_FETCH, {"put", address, file}, input);
-    return {report.begin(), report.end()};
 }
 
 class Publishing : public ::testing::Test {
@@ -54,7 +47,7 @@ protected:
 
     PublishResult publish_with(const PublishForm& f, const PublishSettings& before)
     {
-        return publish(f, before, library, secrets, &helper_put, scratch.path());
+        return publish(f, before, library, secrets, &server_write_by_helper, scratch.path());
     }
 
     // The pack on the server, as an agent reads it with the given trust.
@@ -128,7 +121,7 @@ TEST_F(Publishing, NeverMakesANewKeyAfterTheFirstPublish)
     ASSERT_TRUE(first.published);
     SecretKeeping elsewhere = keep_secrets(nullptr, scratch.path()); // no key kept there
     const PublishResult refused =
-        publish(form(), first.after, library, elsewhere, &helper_put, scratch.path());
+        publish(form(), first.after, library, elsewhere, &server_write_by_helper, scratch.path());
     EXPECT_FALSE(refused.published);
     EXPECT_EQ(refused.message, gbk(kKeyLostMessage));
     EXPECT_EQ(on_server({*parse_fingerprint(first.after.fingerprint), {}}).pack.version, 1U);

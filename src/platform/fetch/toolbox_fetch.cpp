@@ -12,6 +12,9 @@
 //       which every user of the machine can read). Where the folder is
 //       missing (409) it is made (MKCOL) and the PUT tried once more. Writes
 //       "<status>\n<where a redirect points>\n", status 0 for no answer.
+//   toolbox-fetch delete ADDRESS
+//       DELETEs the file at the WebDAV address, the user and password as for
+//       put; writes the same report.
 //   toolbox-fetch get
 //       a conditional GET (a team pack fetched again only when it changed,
 //       or a picture of its posts, which may be large and slow to come):
@@ -57,24 +60,45 @@ std::string folder_of(const std::string& address)
     return address.substr(0, slash + 1);
 }
 
+// The user and password lines of the standard input.
+std::optional<HttpCredentials> read_credentials()
+{
+    HttpCredentials credentials;
+    if (!std::getline(std::cin, credentials.user) || !std::getline(std::cin, credentials.password))
+        return std::nullopt;
+    return credentials;
+}
+
+int report(const HttpOutcome& outcome)
+{
+    return write_all(STDOUT_FILENO, std::to_string(outcome.status) + "\n" + outcome.location + "\n")
+               ? 0
+               : 1;
+}
+
 int put(char** arguments)
 {
     const std::string address = arguments[0];
     std::ifstream file(arguments[1], std::ios::binary);
     const std::string body(std::istreambuf_iterator<char>(file), {});
-    HttpCredentials credentials;
-    if (!file || body.empty() || body.size() > kMaxLargeBodyBytes ||
-        !std::getline(std::cin, credentials.user) || !std::getline(std::cin, credentials.password))
+    if (!file || body.empty() || body.size() > kMaxLargeBodyBytes)
+        return 1;
+    const std::optional<HttpCredentials> credentials = read_credentials();
+    if (!credentials)
         return 1;
     // A pack, and more so a picture, may go up over a slow line.
     const HttpLimits limits = large_transfer_limits(kMaxLargeBodyBytes);
-    HttpOutcome outcome = http_put(address, body, credentials, limits);
+    HttpOutcome outcome = http_put(address, body, *credentials, limits);
     if (outcome.status == kConflict && !folder_of(address).empty() &&
-        http_make_folder(folder_of(address), credentials).status == kCreated)
-        outcome = http_put(address, body, credentials, limits);
-    return write_all(STDOUT_FILENO, std::to_string(outcome.status) + "\n" + outcome.location + "\n")
-               ? 0
-               : 1;
+        http_make_folder(folder_of(address), *credentials).status == kCreated)
+        outcome = http_put(address, body, *credentials, limits);
+    return report(outcome);
+}
+
+int delete_file(char** arguments)
+{
+    const std::optional<HttpCredentials> credentials = read_credentials();
+    return credentials ? report(http_delete(arguments[0], *credentials)) : 1;
 }
 
 // The standard input to its end; nullopt past the request's bound.
@@ -120,7 +144,8 @@ struct Verb {
 
 // The named verbs first: the address alone would take any one argument.
 constexpr Verb kVerbs[] = {
-    {"put", 2, &put},
+    {kFetchPutVerb, 2, &put},
+    {kFetchDeleteVerb, 1, &delete_file},
     {kFetchGetVerb, 0, &conditional_get},
     {"", 1, &get},
 };
