@@ -17,11 +17,8 @@
 #include "platform/qt_library_window.hpp"
 #include "platform/qt_picker_window.hpp"
 #include "platform/qt_reply_library.hpp"
+#include "support/held_team_pack.hpp"
 #include "support/qt_app_fixture.hpp"
-#include "support/recording_host.hpp"
-#include "team/fingerprint.hpp"
-#include "team/subscription.hpp"
-#include "team/team_pack.hpp"
 
 namespace {
 
@@ -32,24 +29,12 @@ protected:
     // The agent holds the team's pack beside her library, as a fetch left it.
     TeamLibrary()
     {
-        const team::SigningKey key = team::SigningKey::generate();
         library::ReplyLibrary upline;
         const std::size_t group = *upline.add_group(gbk("春风售后"));
         upline.add_reply(group, gbk("退款"), gbk("七天无理由退款"));
         upline.add_reply(group, gbk("发货"), gbk("下午四点前当天发"));
         const std::array<std::size_t, 1> groups{group};
-        team::Subscription s;
-        s.address = "https://dav.example/team.ini";
-        s.fingerprint = team::fingerprint(key.public_key());
-        s.key = key.public_key();
-        s.team = gbk("春风团队");
-        s.version = 1;
-        RecordingHost before_start(folder().path());
-        folder().write_file(
-            team::subscribed_pack_path(folder().path(), s).substr(folder().path().size() + 1),
-            *team::team_pack_text({s.team, 1}, key, upline, groups));
-        team::save_subscriptions(before_start, {s});
-        before_start.finish_ini_writes();
+        hold_team_pack(folder(), upline, groups);
     }
 
     bool team_group_shown()

@@ -17,12 +17,9 @@
 #include "material/picture_store.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_material_window.hpp"
+#include "support/held_team_pack.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/qt_test_pictures.hpp"
-#include "support/recording_host.hpp"
-#include "team/fingerprint.hpp"
-#include "team/subscription.hpp"
-#include "team/team_pack.hpp"
 #include "window/control_names.hpp"
 
 namespace {
@@ -45,22 +42,10 @@ protected:
              gbk("春风新品到货"),
              {*material::store_picture(pictures, picture(Qt::red))}},
             {2, 1765600000, gbk("春风好评返图"), {material::picture_file_name(picture(Qt::blue))}}};
-        const team::SigningKey key = team::SigningKey::generate();
         library::ReplyLibrary upline;
         upline.add_reply(*upline.add_group(gbk("春风售后")), gbk("退款"), gbk("七天无理由退款"));
         const std::array<std::size_t, 1> groups{0};
-        team::Subscription s;
-        s.address = "https://dav.example/team.ini";
-        s.fingerprint = team::fingerprint(key.public_key());
-        s.key = key.public_key();
-        s.team = gbk("春风团队");
-        s.version = 1;
-        RecordingHost before_start(folder().path());
-        folder().write_file(
-            team::subscribed_pack_path(folder().path(), s).substr(folder().path().size() + 1),
-            *team::team_pack_text({s.team, 1}, key, upline, groups, posts));
-        team::save_subscriptions(before_start, {s});
-        before_start.finish_ini_writes();
+        hold_team_pack(folder(), upline, groups, posts);
     }
 
     MaterialWindow& material() { return program().material_window(); }
