@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/freed_memory.hpp"
 #include "platform/qt_stamp_files.hpp"
 
 int main(int argc, char** argv)
 {
     constexpr int kFirstFile = 5;
+    keep_freed_memory_for_reuse(); // the heap as the program keeps it
     QGuiApplication app(argc, argv); // the stamp's font
     if (argc < kFirstFile) {
         std::fputs("usage: stamp_pictures FOLDER LINE ADDRESS PERCENT FILE...\n", stderr);
