@@ -35,6 +35,10 @@
 namespace {
 
 constexpr int kNoteShownMs = 5000;
+// A post she stays on this long gets its drag copies made ahead; one passed
+// over with the arrow keys does not, since each copy decodes and writes a
+// whole photo.
+constexpr int kDragCopiesAfterMs = 400;
 
 QString file_system_name(const Text& path)
 {
@@ -141,6 +145,9 @@ void MaterialWindow::build()
     note_timer_->setSingleShot(true);
     connect(note_timer_, &QTimer::timeout, this,
             [this] { note_->setText(ui_text(material::kDropHint)); });
+    drag_copies_timer_ = new QTimer(this);
+    drag_copies_timer_->setSingleShot(true);
+    connect(drag_copies_timer_, &QTimer::timeout, this, [this] { prepare_drag_copies(); });
 
     connect(search_, &QLineEdit::textChanged, this, [this] { fill(); });
     connect(search_, &QLineEdit::returnPressed, this, [this] { copy_text(); });
@@ -297,8 +304,16 @@ void MaterialWindow::current_changed()
         strip_->setCurrentRow(0);
     else
         copy_picture_->setText(ui_text(material::kCopyPictureButton));
+    if (post)
+        drag_copies_timer_->start(kDragCopiesAfterMs);
+    else
+        drag_copies_timer_->stop();
+}
+
+void MaterialWindow::prepare_drag_copies()
+{
     // Made ahead, so that a drag finds them ready.
-    if (post) {
+    if (const material::Post* post = current_post()) {
         std::vector<std::size_t> every(post->pictures.size());
         std::iota(every.begin(), every.end(), 0);
         drag_copies_.prepare(drag_jobs(*post, every));

@@ -116,6 +116,8 @@ private:
     // the program; a drag waits until they are made (drag_ready), so only
     // a caller that did not wait has them made now.
     QList<QUrl> drag_copies(const material::Post& post, const std::vector<std::size_t>& places);
+    // Starts the drag copies of every picture of the chosen post.
+    void prepare_drag_copies();
     // Whether the copies a drag of the chosen post (or of the pictures chosen
     // in the strip) gives are made; else `go` is called once they are.
     bool drag_ready(bool strip, const std::function<void()>& go);
@@ -140,6 +142,7 @@ private:
     std::optional<material::Post> strip_post_;  // the post whose pictures the strip shows
     QLabel* note_ = nullptr;
     QTimer* note_timer_ = nullptr;
+    QTimer* drag_copies_timer_ = nullptr; // the copies of the post she stays on
     QPushButton* undo_ = nullptr;
     std::vector<material::Post> deleted_; // the last deleted last
 };

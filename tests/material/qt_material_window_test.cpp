@@ -22,6 +22,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -32,16 +33,20 @@
 
 #include "host/charset.hpp"
 #include "material/material_pack.hpp"
+#include "material/material_paths.hpp"
 #include "material/material_store.hpp"
 #include "material/material_texts.hpp"
 #include "material/material_window_texts.hpp"
 #include "material/picture_check.hpp"
+#include "material/picture_store.hpp"
+#include "material/posts_file.hpp"
 #include "platform/qt_background.hpp"
 #include "platform/qt_desktop_text.hpp"
 #include "platform/qt_material_window.hpp"
 #include "support/folder_lock_holder.hpp"
 #include "support/qt_app_fixture.hpp"
 #include "support/qt_test_pictures.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 #include "window/control_names.hpp"
 
@@ -408,6 +413,56 @@ TEST_F(MaterialWindowTest, CopiesSavedOrDraggedOutAreUprightWithoutGps)
         EXPECT_EQ(upright.size(), QSize(20, 40)) << "turned by its orientation";
         EXPECT_TRUE(same_pixels(QImage(QString::fromStdString(c.second)), pattern(12, 8, 6)));
     }
+}
+
+// Each drag copy decodes and writes a whole photo: the posts she passes over
+// with the arrow keys get none made, the post she stays on gets them ahead
+// of a drag.
+TEST_F(MaterialWindowTest, OnlyThePostSheStaysOnGetsItsDragCopiesMadeAhead)
+{
+    const TempDir temporary;
+    const ScopedEnv tmpdir("TMPDIR", temporary.path()); // where the window keeps its copies
+    const Text material_folder = material::material_folder(folder().path());
+    std::vector<material::Post> posts;
+    for (std::uint64_t n = 1; n <= 5; ++n) {
+        const std::string picture = *material::store_picture(
+            material::pictures_folder_path(material_folder),
+            std::get<material::CheckedPicture>(material::check_picture_bytes(
+                encoded(filled(8 + static_cast<int>(n), 8, Qt::red), "PNG"))));
+        posts.push_back({n, 1765610000 + n, gbk("第" + std::to_string(n) + "条"), {picture}});
+    }
+    folder().write_file(
+        material::posts_file_path(material_folder).substr(folder().path().size() + 1),
+        material::posts_file_text(posts));
+    // A picture's copies lie in a folder named after it.
+    const auto copied = [&](const material::Post& post) {
+        const std::string name = std::filesystem::path(post.pictures[0]).stem().string();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.path()))
+            if (entry.is_directory() && entry.path().filename() == name)
+                return true;
+        return false;
+    };
+
+    open();
+    auto* list = part<QListView>("posts");
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    // Sent at once, with no turn of the event loop between the keys.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 4);
+    // The post a row of the list shows, by its text.
+    const auto post_at = [&](int row) {
+        const QString shown = list->model()->index(row, 0).data().toString();
+        return *std::find_if(posts.begin(), posts.end(), [&](const material::Post& post) {
+            return shown.contains(QString::fromStdString(to_desktop(post.text)));
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return copied(post_at(4)); }));
+    QThreadPool::globalInstance()->waitForDone();
+    process_events();
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_FALSE(copied(post_at(row))) << "row " << row << " was passed over";
 }
 
 TEST_F(MaterialWindowTest, ADeletedPostIsGoneAndTheOthersStay)
