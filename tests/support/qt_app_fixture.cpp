@@ -286,13 +286,16 @@ void AppFixture::start()
         box_watch_->start(20);
     }
     exit_code_.reset();
+    Program::PageFetch fetch = release_page_fetch(release_redirect_);
+    if (release_ahead_)
+        fetch = [page = fetch(Text(), {})](const Text&, const std::stop_token&) { return page; };
     program_ = std::make_unique<Program>(
         folder_.path(),
         [](MainWindow& window, const Text& directory) {
             return std::make_unique<TestHost>(window, directory);
         },
-        [fetch = release_page_fetch(release_redirect_),
-         gate = release_gate_open_](const Text& address, const std::stop_token& stop) {
+        [fetch = std::move(fetch), gate = release_gate_open_](const Text& address,
+                                                              const std::stop_token& stop) {
             if (!gate.valid())
                 return fetch(address, stop);
             // A held answer comes when the test lets it, also after the

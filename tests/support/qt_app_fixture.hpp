@@ -79,6 +79,11 @@ public:
     // closing the window does not stop a held fetch.
     void hold_release_page();
     void let_release_page_answer();
+    // The release page is fetched (through the fetch helper, from the
+    // redirected address) before the program starts and handed to it at
+    // once, so its answer is in before the window however busy the machine:
+    // fetched as the program starts, it may miss the program's wait.
+    void fetch_release_page_ahead() { release_ahead_ = true; }
     // The answer given to every message box (MessageAnswer::Yes or MessageAnswer::No).
     void answer_message_boxes(MessageAnswer answer) { answer_ = answer; }
 
@@ -161,6 +166,7 @@ private:
     std::optional<std::string> release_redirect_;
     std::optional<std::promise<void>> release_gate_;
     std::shared_future<void> release_gate_open_;
+    bool release_ahead_ = false;
     MessageAnswer answer_;
     std::vector<SeenMessageBox> boxes_;
     std::optional<int> exit_code_;

@@ -77,6 +77,7 @@ TEST_P(UpdateAccepted, YesOpensTheReleasePageAndEndsBeforeTheWindowShows)
     if (had_settings)
         write_settings(kSettings);
     redirect_release_page(server.url("/s/release"));
+    fetch_release_page_ahead();
     answer_message_boxes(MessageAnswer::Yes);
     WindowShowCounter windows;
 
@@ -107,6 +108,7 @@ TEST_F(UpdateAtStart, NoLetsTheWindowComeUpWithTheSavedSettings)
 {
     write_settings(kSettings);
     redirect_release_page(server.url("/s/release"));
+    fetch_release_page_ahead();
     answer_message_boxes(MessageAnswer::No);
     WindowShowCounter windows;
 
@@ -168,6 +170,7 @@ bool wait_for_box(AppFixture& test, int patience_ms = 15000)
 TEST_F(UpdateAtStart, FastAnswerIsOfferedBeforeTheWindowAsPlainText)
 {
     redirect_release_page(server.url("/s/release"));
+    fetch_release_page_ahead();
     start();
     ASSERT_EQ(message_boxes().size(), 1u);
     EXPECT_FALSE(message_boxes()[0].window_visible);
@@ -272,6 +275,7 @@ TEST_F(UpdateAtStart, OfferShowsMarkupLiterallyInABoxOnTheScreen)
         "<img src=\"file:///usr/share/pixmaps/debian-logo.png\" width=\"30000\" height=\"30000\">";
     const std::string link = "<a href=\"file:///etc/passwd\">2.0</a>";
     const std::string titles[] = {link, picture, std::string(5000, '9')};
+    fetch_release_page_ahead();
     for (const std::string& title : titles) {
         SCOPED_TRACE(title.substr(0, 40));
         server.set_default(LoopbackReply::ok(release_page(title)));
