@@ -74,6 +74,16 @@ QImage image_of(const std::string& bytes)
     return QImage::fromData(QByteArray::fromStdString(bytes));
 }
 
+// The window's work off its thread runs at a low priority (kBackgroundNiceness)
+// and gives way to every other process: on a busy machine its outcome comes
+// long after QTest's five seconds, so it is waited for up to this long.
+constexpr int kBackgroundPatienceMs = 60000;
+
+bool background_work_done(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, kBackgroundPatienceMs);
+}
+
 class MaterialWindowTest : public AppFixture {
 protected:
     void open()
@@ -104,7 +114,7 @@ protected:
     {
         const std::size_t before = store().posts().size();
         press(button);
-        if (QTest::qWaitFor([&] { return store().posts().size() > before; }))
+        if (background_work_done([&] { return store().posts().size() > before; }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no post made by " << button;
     }
@@ -388,7 +398,7 @@ TEST_F(MaterialWindowTest, CopiesSavedOrDraggedOutAreUprightWithoutGps)
     press("saveAll");
     const std::string prefix =
         save_folder_.file(std::string(material::kCopyNamePrefix) + std::to_string(number));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(background_work_done([&] {
         return std::filesystem::exists(prefix + "-1.jpg") &&
                std::filesystem::exists(prefix + "-2.png");
     }));
