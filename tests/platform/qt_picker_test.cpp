@@ -344,8 +344,9 @@ TEST_F(Picker, ClosedWhileTheWindowIsHiddenItRunsNoTimer)
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &search(); }));
         key(closing.key);
         ASSERT_FALSE(picker.isVisible()) << closing.how;
-        if (closing.stamps)
+        if (closing.stamps) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(file); }));
+        }
         const TimerCount timers(picker);
         // Three blinks of a cursor (every 500 ms) if one still blinked.
         QTest::qWait(1600);
