@@ -14,7 +14,7 @@
 int main(int argc, char** argv)
 {
     constexpr int kFirstFile = 5;
-    keep_freed_memory_for_reuse(); // the heap as the program keeps it
+    keep_freed_memory_for_reuse();   // the heap as the program keeps it
     QGuiApplication app(argc, argv); // the stamp's font
     if (argc < kFirstFile) {
         std::fputs("usage: stamp_pictures FOLDER LINE ADDRESS PERCENT FILE...\n", stderr);

@@ -318,8 +318,9 @@ TEST(StoppedSave, LeavesNoFileWhereThereWasNoneAndAFileAsItWas)
     for (const bool file_before : {false, true}) {
         SCOPED_TRACE(file_before ? "a file before" : "no file before");
         TempDir folder;
-        if (file_before)
+        if (file_before) {
             ASSERT_TRUE(save_library(folder.path(), ReplyLibrary()));
+        }
         const Text path = library_path(folder.path());
         const std::optional<std::string> before =
             file_before ? std::optional(folder.read_file("话术.ini")) : std::nullopt;

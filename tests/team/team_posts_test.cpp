@@ -74,7 +74,8 @@ protected:
 
     PublishResult publish_posts(const PublishSettings& before, const std::string& password)
     {
-        return publish(form(password), before, library, secrets, &server_write_by_helper, scratch.path());
+        return publish(form(password), before, library, secrets, &server_write_by_helper,
+                       scratch.path());
     }
 
     // Requests of the method for the picture that the server answered 2xx.
