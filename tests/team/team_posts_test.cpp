@@ -18,6 +18,7 @@
 #include "material/material_store.hpp"
 #include "material/picture_store.hpp"
 #include "support/server_write_by_helper.hpp"
+#include "support/team_folder_form.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
 #include "team/fingerprint.hpp"
@@ -61,11 +62,7 @@ protected:
 
     PublishForm form(std::string password = std::string(WebDavServer::kPassword)) const
     {
-        PublishForm f;
-        f.team = gbk("春风团队");
-        f.address = server.url("/dav/team");
-        f.user = std::string(WebDavServer::kUser);
-        f.password = std::move(password);
+        PublishForm f = team_folder_form(server, std::move(password));
         f.groups = {0};
         f.posts = posts;
         f.pictures_folder = upline_pictures;

@@ -13,6 +13,7 @@
 #include "settings/settings.hpp"
 #include "support/recording_host.hpp"
 #include "support/server_write_by_helper.hpp"
+#include "support/team_folder_form.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
 #include "team/fingerprint.hpp"
@@ -36,11 +37,7 @@ class Publishing : public ::testing::Test {
 protected:
     PublishForm form(std::string password = std::string(WebDavServer::kPassword)) const
     {
-        PublishForm f;
-        f.team = gbk("春风团队");
-        f.address = server.url("/dav/team");
-        f.user = std::string(WebDavServer::kUser);
-        f.password = std::move(password);
+        PublishForm f = team_folder_form(server, std::move(password));
         f.groups = {library.groups().size() - 1};
         return f;
     }
