@@ -18,6 +18,7 @@
 #include "material/material_store.hpp"
 #include "material/picture_store.hpp"
 #include "support/server_write_by_helper.hpp"
+#include "support/stored_pictures.hpp"
 #include "support/team_folder_form.hpp"
 #include "support/temp_dir.hpp"
 #include "support/webdav_server.hpp"
@@ -39,11 +40,6 @@ const Text kNow = "2026-12-13 09:30";
 // takes.
 const std::string kPhotoContent(20u << 20, 'p');
 
-material::CheckedPicture picture(const std::string& content)
-{
-    return {std::string("\x89PNG\r\n\x1A\n", 8) + content, material::PictureFormat::Png};
-}
-
 FetchAnswer helper_get(const FetchRequest& request)
 {
     return fetch_by_helper(TOOLBOX_FETCH, request);
@@ -54,8 +50,8 @@ protected:
     TeamPosts()
     {
         library.add_reply(*library.add_group(gbk("售后")), gbk("退款"), gbk("七天无理由退款"));
-        first = *material::store_picture(upline_pictures, picture("first"));
-        second = *material::store_picture(upline_pictures, picture(kPhotoContent));
+        first = *material::store_picture(upline_pictures, png_picture("first"));
+        second = *material::store_picture(upline_pictures, png_picture(kPhotoContent));
         posts = {{7, 1765610000, gbk("新品到货\r\n今天发货"), {first, second}},
                  {3, 1765600000, gbk("好评返图"), {second}}};
     }
@@ -141,7 +137,7 @@ TEST_F(TeamPosts, EachPictureGoesUpOnceAndTheAgentIsShownThePosts)
     for (const std::string& name : {first, second}) {
         // Compared whole, told by size: the photo's bytes would fill the log.
         const std::string served = server.read_served("dav/team/图片/" + name);
-        EXPECT_TRUE(served == picture(name == first ? "first" : kPhotoContent).bytes)
+        EXPECT_TRUE(served == png_picture(name == first ? "first" : kPhotoContent).bytes)
             << name << ": " << served.size() << " bytes served";
         EXPECT_EQ(answered("PUT", name), 1U) << name;
     }
@@ -155,8 +151,8 @@ TEST_F(TeamPosts, EachPictureGoesUpOnceAndTheAgentIsShownThePosts)
     const FetchOutcome taken = fetch(subscription(published.after.fingerprint));
     ASSERT_EQ(taken.after.version, 2U) << to_desktop(taken.line);
     EXPECT_EQ(taken.pictures_fetched, 2U);
-    EXPECT_EQ(held_by_agent(first), picture("first").bytes);
-    EXPECT_TRUE(held_by_agent(second) == picture(kPhotoContent).bytes)
+    EXPECT_EQ(held_by_agent(first), png_picture("first").bytes);
+    EXPECT_TRUE(held_by_agent(second) == png_picture(kPhotoContent).bytes)
         << held_by_agent(second).size() << " bytes held";
     const std::vector<TeamPost> shown = team_posts({taken.after}, agent.path());
     ASSERT_EQ(shown.size(), 2U);
@@ -209,7 +205,7 @@ TEST_F(TeamPosts, APictureTheAgentHoldsIsNotFetched)
 {
     const PublishResult published = publish_posts({}, std::string(WebDavServer::kPassword));
     ASSERT_TRUE(published.published) << to_desktop(published.message);
-    ASSERT_TRUE(material::store_picture(agent_pictures(), picture(kPhotoContent)));
+    ASSERT_TRUE(material::store_picture(agent_pictures(), png_picture(kPhotoContent)));
     const FetchOutcome taken = fetch(subscription(published.after.fingerprint));
     ASSERT_EQ(taken.after.version, 1U) << to_desktop(taken.line);
     EXPECT_EQ(taken.pictures_fetched, 1U);
@@ -224,7 +220,8 @@ TEST_F(TeamPosts, ATamperedPictureIsRefusedUntilTheRightOneComes)
     ASSERT_TRUE(published.published) << to_desktop(published.message);
     Subscription held = subscription(published.after.fingerprint);
     // Each a picture, or not one, whose bytes do not give the name it lies under.
-    for (const std::string& bytes : {picture("changed").bytes, std::string("<html>gone</html>")}) {
+    for (const std::string& bytes :
+         {png_picture("changed").bytes, std::string("<html>gone</html>")}) {
         server.write_served("dav/team/图片/" + first, bytes);
         const FetchOutcome taken = fetch(held);
         ASSERT_EQ(taken.after.version, 1U) << to_desktop(taken.line);
@@ -240,10 +237,10 @@ TEST_F(TeamPosts, ATamperedPictureIsRefusedUntilTheRightOneComes)
         held = taken.after;
     }
     // The right picture back on the server: the next fetch takes it up.
-    server.write_served("dav/team/图片/" + first, picture("first").bytes);
+    server.write_served("dav/team/图片/" + first, png_picture("first").bytes);
     const FetchOutcome resumed = fetch(held);
     EXPECT_EQ(resumed.pictures_fetched, 1U) << to_desktop(resumed.line);
-    EXPECT_EQ(held_by_agent(first), picture("first").bytes);
+    EXPECT_EQ(held_by_agent(first), png_picture("first").bytes);
     EXPECT_EQ(team_posts({resumed.after}, agent.path()).size(), 2U);
 }
 
